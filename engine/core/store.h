@@ -1,0 +1,37 @@
+#pragma once
+// The persistent key-value store: bools by key, kept in a small file in the writable directory.
+// Every flush writes a new file and renames it over the old one, so a crash leaves the old or the
+// new file, never a broken one. A missing or unreadable file reads as empty. The host may set a
+// key from its own thread; reads on the game's thread see the latest write.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace eng {
+
+class Store {
+public:
+    // Reads `dir`/kFileName if present. An unreadable or corrupt file reads as empty (and says so
+    // on stderr); it is replaced by the next flush.
+    explicit Store(std::filesystem::path dir);
+
+    static constexpr const char* kFileName = "store.ini";
+
+    bool getBool(const std::string& key, bool fallback = false) const;
+    void setBool(const std::string& key, bool value);
+    bool has(const std::string& key) const;
+    // Writes the whole store to disk (temporary file, fsync, rename). Returns false on failure,
+    // keeping the old file intact; the values stay in memory.
+    bool flush();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+    mutable std::mutex mutex_;
+    std::map<std::string, bool> values_;
+};
+
+}  // namespace eng

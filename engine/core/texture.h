@@ -1,0 +1,59 @@
+#pragma once
+// Images decoded on the CPU. The cache knows every image's size without a GPU; renderers upload
+// pixels lazily and key their GPU copies on the Texture object.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace eng {
+
+struct Texture {
+    std::string name;           // file name as asked for, e.g. "main_play.png"
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, rows top to bottom
+};
+
+using TexturePtr = std::shared_ptr<const Texture>;
+
+// Where asset files are looked up: a list of folders, searched in order.
+class AssetPaths {
+public:
+    void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    // Full path of an existing file with that name, or an empty path.
+    std::filesystem::path find(const std::string& name) const;
+
+private:
+    std::vector<std::filesystem::path> roots_;
+};
+
+class TextureCache {
+public:
+    explicit TextureCache(const AssetPaths& paths) : paths_(paths) {}
+
+    // The image by file name, loaded on first use. A missing or broken image prints one clear
+    // error on stderr naming the file and returns nullptr (callers draw nothing, size 0 x 0).
+    TexturePtr get(const std::string& name);
+    // Drops every cached reference. Textures still held by sprites or recorded drawings live on.
+    void removeAll();
+    // Drops the cached textures nobody else holds.
+    void removeUnused();
+    size_t size() const { return cache_.size(); }
+
+private:
+    const AssetPaths& paths_;
+    std::unordered_map<std::string, TexturePtr> cache_;
+};
+
+// Decodes a PNG (or any format stb_image reads) into RGBA. Returns nullptr and fills `error` on
+// failure. Exposed for tools and tests.
+std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error);
+
+}  // namespace eng
