@@ -27,7 +27,7 @@ namespace automation {
 
 // A touch at a sprite that is not drawn, an unknown screen class, and the like.
 class DriverError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -35,13 +35,13 @@ public:
 // frames, on the game clock, so a run replays exactly (the desktop host's rewarded video
 // "finishes" a fixed game time after it was asked for).
 class DriverHost : public eng::headless::RecordingHost {
-public:
+  public:
     // Runs after every frame the driver steps.
     virtual void afterFrame(eng::Director& /*director*/) {}
 };
 
 struct GameHooks {
-    std::function<std::unique_ptr<eng::AppDelegate>()> makeApp;                 // launch: main menu
+    std::function<std::unique_ptr<eng::AppDelegate>()> makeApp;                // launch: main menu
     std::function<std::unique_ptr<eng::Scene>(const std::string&)> makeScene;  // by screen class
     std::function<std::optional<std::string>(const std::string&)> getVar;
     std::function<bool(const std::string&, const std::string&)> setVar;
@@ -63,7 +63,7 @@ struct DriverOptions {
 };
 
 class Driver {
-public:
+  public:
     explicit Driver(GameHooks hooks, DriverOptions options = {});
     ~Driver();
     Driver(const Driver&) = delete;
@@ -140,7 +140,7 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     eng::headless::RecordingHost& host() const { return *host_; }
 
-private:
+  private:
     void step();
     void send(eng::TouchPhase phase, const std::vector<eng::Vec2>& points);
 

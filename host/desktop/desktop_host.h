@@ -1,0 +1,25 @@
+#pragma once
+// The host activity's four static methods, on the desktop (see host_behaviour.h). The window's
+// frame loop calls afterFrame between frames.
+
+#include <filesystem>
+
+#include "engine/core/services.h"
+#include "host/desktop/host_behaviour.h"
+
+namespace host {
+
+class DesktopHost : public eng::Host {
+  public:
+    // Pictures go to `album` (albumDir() for a person's own game).
+    DesktopHost(std::filesystem::path writableDir, std::filesystem::path album);
+    bool callStatic(const std::string& classPath, const std::string& method,
+                    const std::string& signature, std::optional<bool> arg) override;
+    void afterFrame(eng::Director& director) { behaviour_.afterFrame(director); }
+    const HostBehaviour& behaviour() const { return behaviour_; }
+
+  private:
+    HostBehaviour behaviour_;
+};
+
+}  // namespace host
