@@ -1,0 +1,39 @@
+#pragma once
+// The six-second interlude between activities: an animated character, "loading" with three
+// blinking dots and a filling bar; then it routes to the screen of the current code. It is a
+// layer inside the next-activity popup, never a scene of its own.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/screen.h"
+#include "engine/core/sprite.h"
+
+class LoadingScreen : public app::Screen {
+  public:
+    static constexpr double kCountdownSeconds = 6.0;
+    static constexpr const char* kJingle = "quillo_loading.mp3";
+
+    static std::unique_ptr<LoadingScreen> create() { return app::createScreen<LoadingScreen>(); }
+    std::string className() const override { return "LoadingScreen"; }
+    bool init() override;
+
+    // Clears isLoadingScreen and routes whichLevelSelected (with the variables it sets).
+    void levelRedirect();
+    void dotAction();
+    void playSound();
+
+    eng::Sprite* loadingAnim = nullptr;
+    std::array<eng::Sprite*, 3> loadingDots{};
+    std::array<eng::Vec2, 3> dotPositions{};
+    eng::Sprite* progressBack = nullptr;
+    eng::ProgressBar* progressBar = nullptr;
+
+  protected:
+    // The back key silences the jingle; the countdown goes on.
+    void onKeyReleased(int keyCode) override;
+
+  private:
+    void layOut();
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The settings panel every activity carries: the top-left toggle that slides out home, activity
+// select and more apps; a more-apps button top right; and the pulsing next button bottom left
+// that opens the next-activity popup.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/screen.h"
+#include "engine/core/sprite.h"
+
+class setting_penal : public app::Screen {
+  public:
+    // Tags of the four corner buttons: active (tappable) or tucked away under the toggle.
+    static constexpr int kTagActive = 10;
+    static constexpr int kTagTucked = 100;
+    static constexpr int kNextActive = 255;
+    static constexpr int kNextHidden = 100;  // the last activity has no successor
+
+    static std::unique_ptr<setting_penal> create() { return app::createScreen<setting_penal>(); }
+    std::string className() const override { return "setting_penal"; }
+    bool init() override;
+
+    // Slides buttons 2..4 out and makes them tappable; activities call it when the child has
+    // finished. It leaves isOpen alone.
+    void Setting_btn_effect_Open();
+    void Setting_btn_effect_Close();
+    void Touch_true();
+    // Home and activity select change the scene at once, without a fade.
+    void Home_page();
+    void Level_page();
+    void more_app();
+
+    float buttonScale = 1.0f;
+    std::array<eng::Sprite*, 4> settingButtons{};  // index 0 is button 1 (the toggle)
+    eng::Sprite* cornerMoreApps = nullptr;
+    eng::Sprite* nextButton = nullptr;
+    bool isOpen = false;
+    bool isLocked = true;
+
+  protected:
+    void onTouchesBegan(const eng::Touches& touches) override;
+
+  private:
+    void layOut();
+    void leaveTo(int code, const char* screenClass);
+    eng::ActionPtr pressPulse() const;
+};
