@@ -1,0 +1,31 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <cstdio>
+#include <string>
+
+namespace eng::render {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window)
+    : renderer_(renderer), window_(window), drawer_(renderer) {}
+
+void SdlRenderer::drawFrame(const DrawList& list) {
+    int w = 0, h = 0;
+    // The output size, not the window size: on a high-density screen they differ.
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 && window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    drawer_.draw(list, w, h);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::renderToPixels(const DrawList& list, int width, int height, Pixels& out) {
+    std::string error;
+    if (renderToTarget(drawer_, list, width, height, out, error)) return true;
+    fprintf(stderr, "render: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace eng::render
