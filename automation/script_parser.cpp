@@ -1,0 +1,395 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "automation/script.h"
+
+namespace automation {
+namespace {
+
+std::string fmtNumber(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// Reads a whole finite number from `s` ("1.5", "-3", "1e2"); nothing else may follow.
+bool toNumber(std::string_view s, double& out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool toOffset(std::string_view s, eng::Vec2& out) {
+    if (s.empty() || s.front() != '+') return false;
+    s.remove_prefix(1);
+    const size_t comma = s.find(',');
+    if (comma == std::string_view::npos) return false;
+    double dx, dy;
+    if (!toNumber(s.substr(0, comma), dx) || !toNumber(s.substr(comma + 1), dy)) return false;
+    out = {static_cast<float>(dx), static_cast<float>(dy)};
+    return true;
+}
+
+struct Words {
+    const std::vector<Word>& w;
+    const std::string& file;
+    int line;
+    size_t i = 1;  // w[0] is the command
+
+    bool more() const { return i < w.size(); }
+    [[noreturn]] void fail(const std::string& message) const {
+        throw ScriptError(file, line, message);
+    }
+    const Word& next(const char* what) {
+        if (!more()) fail(std::string("missing ") + what);
+        return w[i++];
+    }
+    double number(const char* what) {
+        const Word& word = next(what);
+        double v;
+        if (!toNumber(word.text, v)) fail("bad number \"" + word.text + "\" for " + what);
+        return v;
+    }
+    // A whole number >= 0.
+    int count(const char* what) {
+        const Word& word = next(what);
+        double v;
+        if (!toNumber(word.text, v) || v < 0 || v != std::floor(v) || v > 1e9)
+            fail("bad number \"" + word.text + "\" for " + what + " (a whole number >= 0)");
+        return static_cast<int>(v);
+    }
+    bool boolean(const char* what) {
+        const Word& word = next(what);
+        if (word.text == "true") return true;
+        if (word.text == "false") return false;
+        fail("expected true or false for " + std::string(what) + ", got \"" + word.text + "\"");
+    }
+    std::string text(const char* what) { return next(what).text; }
+
+    Point point() {
+        const Word& first = next("point (X Y or @IMAGE)");
+        Point p;
+        if (!first.text.empty() && first.text.front() == '@') {
+            p.byImage = true;
+            std::string name = first.text.substr(1);
+            const size_t plain = first.plainFrom > 0 ? first.plainFrom - 1 : 0;
+            // +DX,DY at the end of the word's unquoted part.
+            const size_t plus = name.rfind('+');
+            if (plus != std::string::npos && plus >= plain &&
+                toOffset(std::string_view(name).substr(plus), p.offset)) {
+                p.hasOffset = true;
+                name.resize(plus);
+            }
+            const size_t hash = name.rfind('#');
+            if (hash != std::string::npos && hash >= plain) {
+                const std::string k = name.substr(hash + 1);
+                double v;
+                if (!toNumber(k, v) || v < 1 || v != std::floor(v) || v > 1e6)
+                    fail("bad sprite number \"#" + k + "\" in " + first.text + " (1, 2, ...)");
+                p.k = static_cast<int>(v);
+                name.resize(hash);
+            }
+            if (name.empty()) fail("missing image name after @");
+            p.image = name;
+            if (!p.hasOffset && more() && !w[i].text.empty() && w[i].text.front() == '+') {
+                if (!toOffset(w[i].text, p.offset))
+                    fail("bad offset \"" + w[i].text + "\" (+DX,DY)");
+                p.hasOffset = true;
+                ++i;
+            }
+            return p;
+        }
+        double x, y;
+        if (!toNumber(first.text, x)) fail("bad point \"" + first.text + "\" (X Y or @IMAGE)");
+        y = number("Y of the point");
+        p.xy = {static_cast<float>(x), static_cast<float>(y)};
+        return p;
+    }
+    void end() const {
+        if (more()) fail("unexpected \"" + w[i].text + "\" at the end of the line");
+    }
+};
+
+Check parseCheck(Words& in) {
+    Check c;
+    const size_t from = in.i;
+    const std::string kind = in.text("check");
+    if (kind == "screen") {
+        c.kind = CheckKind::Screen;
+        c.name = in.text("screen class");
+    } else if (kind == "layer") {
+        c.kind = CheckKind::Layer;
+        c.name = in.text("layer class");
+        c.numbers.push_back(in.count("layer count"));
+    } else if (kind == "drawn") {
+        c.kind = CheckKind::Drawn;
+        c.name = in.text("image");
+        if (in.more()) c.numbers.push_back(in.count("sprite count"));
+    } else if (kind == "not-drawn") {
+        c.kind = CheckKind::NotDrawn;
+        c.name = in.text("image");
+    } else if (kind == "at" || kind == "opacity" || kind == "scale" || kind == "rotation") {
+        c.point = in.point();
+        if (!c.point->byImage) in.fail(kind + " checks a sprite: give it as @IMAGE");
+        if (c.point->hasOffset) in.fail("an offset means nothing in a check");
+        if (kind == "at") {
+            c.kind = CheckKind::At;
+            c.numbers.push_back(in.number("X"));
+            c.numbers.push_back(in.number("Y"));
+            if (in.more()) c.numbers.push_back(in.number("tolerance"));
+        } else if (kind == "opacity") {
+            c.kind = CheckKind::Opacity;
+            c.numbers.push_back(in.count("opacity"));
+        } else if (kind == "scale") {
+            c.kind = CheckKind::Scale;
+            c.numbers.push_back(in.number("scale"));
+            if (in.more()) c.numbers.push_back(in.number("Y scale"));
+            if (in.more()) c.numbers.push_back(in.number("tolerance"));
+        } else {
+            c.kind = CheckKind::Rotation;
+            c.numbers.push_back(in.number("degrees"));
+            if (in.more()) c.numbers.push_back(in.number("tolerance"));
+        }
+    } else if (kind == "store") {
+        c.kind = CheckKind::Store;
+        c.name = in.text("store key");
+        c.flag = in.boolean("the stored value");
+    } else if (kind == "var") {
+        c.kind = CheckKind::Var;
+        c.name = in.text("variable name");
+        c.value = in.text("value");
+    } else if (kind == "sound") {
+        c.kind = CheckKind::Sound;
+        c.name = in.text("sound file");
+        c.numbers.push_back(in.count("start count"));
+    } else if (kind == "playing") {
+        c.kind = CheckKind::Playing;
+        c.name = in.text("sound file");
+        c.flag = in.boolean("playing");
+    } else if (kind == "host") {
+        c.kind = CheckKind::Host;
+        c.name = in.text("host method");
+        c.numbers.push_back(in.count("call count"));
+    } else if (kind == "url") {
+        c.kind = CheckKind::Url;
+        c.numbers.push_back(in.count("address count"));
+    } else if (kind == "message") {
+        c.kind = CheckKind::Message;
+        c.numbers.push_back(in.count("message count"));
+    } else if (kind == "particles") {
+        c.kind = CheckKind::Particles;
+        c.name = in.text("particle file");
+        c.numbers.push_back(in.count("system count"));
+    } else if (kind == "file") {
+        c.kind = CheckKind::File;
+        c.name = in.text("file name");
+    } else if (kind == "ended") {
+        c.kind = CheckKind::Ended;
+    } else {
+        in.fail("unknown check \"" + kind + "\"");
+    }
+    in.end();
+    for (size_t j = from; j < in.w.size(); ++j) {
+        if (j > from) c.text += ' ';
+        const std::string& t = in.w[j].text;
+        c.text += t.find(' ') == std::string::npos ? t : '"' + t + '"';
+    }
+    return c;
+}
+
+struct OpName {
+    const char* name;
+    Op op;
+};
+constexpr OpName kOps[] = {
+    {"wait", Op::Wait},
+    {"frames", Op::Frames},
+    {"tap", Op::Tap},
+    {"press", Op::Press},
+    {"move", Op::Move},
+    {"release", Op::Release},
+    {"cancel", Op::Cancel},
+    {"drag", Op::Drag},
+    {"touches", Op::Touches},
+    {"start", Op::Start},
+    {"set", Op::Set},
+    {"key", Op::KeyBack},
+    {"background", Op::Background},
+    {"foreground", Op::Foreground},
+    {"seed", Op::Seed},
+    {"screenshot", Op::Screenshot},
+    {"dump", Op::Dump},
+    {"expect", Op::Expect},
+    {"require", Op::Require},
+};
+
+Command parseCommand(const std::vector<Word>& words, const std::string& file, int line) {
+    Words in{words, file, line};
+    Command c;
+    c.line = line;
+    const std::string& name = words[0].text;
+    bool known = false;
+    for (const OpName& o : kOps)
+        if (name == o.name) c.op = o.op, known = true;
+    if (!known) in.fail("unknown command \"" + name + "\"");
+
+    switch (c.op) {
+        case Op::Wait:
+            c.number = in.number("seconds");
+            if (c.number < 0) in.fail("wait needs seconds >= 0");
+            c.hasNumber = true;
+            break;
+        case Op::Frames:
+            c.number = in.count("frame count");
+            c.hasNumber = true;
+            break;
+        case Op::Tap:
+        case Op::Press:
+        case Op::Move:
+        case Op::Release:
+        case Op::Cancel:
+            c.points.push_back(in.point());
+            break;
+        case Op::Drag:
+            c.points.push_back(in.point());
+            c.points.push_back(in.point());
+            c.number = 10;
+            if (in.more()) {
+                c.number = in.count("steps");
+                if (c.number < 1) in.fail("drag needs at least 1 step");
+                c.hasNumber = true;
+            }
+            break;
+        case Op::Touches: {
+            const std::string phase = in.text("phase (began, moved, ended, cancelled)");
+            if (phase == "began")
+                c.phase = eng::TouchPhase::Began;
+            else if (phase == "moved")
+                c.phase = eng::TouchPhase::Moved;
+            else if (phase == "ended")
+                c.phase = eng::TouchPhase::Ended;
+            else if (phase == "cancelled")
+                c.phase = eng::TouchPhase::Cancelled;
+            else
+                in.fail("unknown touch phase \"" + phase + "\"");
+            c.points.push_back(in.point());
+            while (in.more()) c.points.push_back(in.point());
+            break;
+        }
+        case Op::Start:
+            c.name = in.text("screen class");
+            break;
+        case Op::Set:
+            c.name = in.text("variable name");
+            c.value = in.text("value");
+            break;
+        case Op::KeyBack: {
+            const std::string k = in.text("key name");
+            if (k != "back") in.fail("unknown key \"" + k + "\" (only: back)");
+            break;
+        }
+        case Op::Background:
+        case Op::Foreground:
+            break;
+        case Op::Seed: {
+            const Word& w = in.next("seed");
+            unsigned long long v = 0;
+            const char* end = w.text.data() + w.text.size();
+            auto [p, ec] = std::from_chars(w.text.data(), end, v);
+            if (w.text.empty() || ec != std::errc() || p != end)
+                in.fail("bad number \"" + w.text + "\" for seed (a whole number >= 0)");
+            c.number = static_cast<double>(v);
+            c.name = w.text;  // exact, beyond double precision
+            c.hasNumber = true;
+            break;
+        }
+        case Op::Screenshot:
+            c.name = in.text("file name");
+            break;
+        case Op::Dump:
+            if (in.more()) c.name = in.text("file name");
+            break;
+        case Op::Expect:
+        case Op::Require:
+            c.check = parseCheck(in);
+            break;
+    }
+    in.end();
+    return c;
+}
+
+}  // namespace
+
+std::string ScriptError::where() const {
+    return file_ + ":" + std::to_string(line_) + ": error: " + what();
+}
+
+std::vector<Word> splitWords(const std::string& line) {
+    std::vector<Word> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        Word w;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') {
+                const size_t close = line.find('"', i + 1);
+                if (close == std::string::npos) throw std::invalid_argument("unterminated quote");
+                w.text.append(line, i + 1, close - i - 1);
+                w.plainFrom = w.text.size();
+                i = close + 1;
+            } else {
+                w.text += line[i++];
+            }
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+std::string Point::text() const {
+    std::string s;
+    if (byImage) {
+        s = "@" + image;
+        if (k != 1) s += "#" + std::to_string(k);
+    } else {
+        s = fmtNumber(xy.x) + " " + fmtNumber(xy.y);
+    }
+    if (hasOffset) s += " +" + fmtNumber(offset.x) + "," + fmtNumber(offset.y);
+    return s;
+}
+
+Script parseScript(const std::string& text, const std::string& file) {
+    Script script;
+    script.file = file;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::vector<Word> words;
+        try {
+            words = splitWords(line);
+        } catch (const std::invalid_argument& e) {
+            throw ScriptError(file, number, e.what());
+        }
+        if (words.empty()) continue;
+        script.commands.push_back(parseCommand(words, file, number));
+    }
+    return script;
+}
+
+Script loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path, 0, "cannot read the script");
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), path);
+}
+
+}  // namespace automation
