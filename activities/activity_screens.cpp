@@ -1,0 +1,24 @@
+#include "activities/activity_screens.h"
+
+#include "activities/cake/CakeMakerView.h"
+#include "activities/cake/cakeMakerView_2.h"
+#include "activities/cake/cakeMakerView_3.h"
+#include "app/screen.h"
+
+namespace {
+
+struct ScreenRow {
+    const char* screenClass;
+    app::ScreenRegistry::Factory factory;
+};
+
+}  // namespace
+
+void registerActivityScreens(app::ScreenRegistry& registry) {
+    const ScreenRow rows[] = {
+        {"CakeMakerView", app::makeScene<CakeMakerView>},
+        {"cakeMakerView_2", app::makeScene<cakeMakerView_2>},
+        {"cakeMakerView_3", app::makeScene<cakeMakerView_3>},
+    };
+    for (const ScreenRow& row : rows) registry.add(row.screenClass, row.factory);
+}
