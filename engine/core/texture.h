@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/types.h"
@@ -50,6 +51,7 @@ public:
 private:
     const AssetPaths& paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
+    std::unordered_set<std::string> failed_;  // reported once; retried after removeAll()
 };
 
 // Decodes a PNG (or any format stb_image reads) into RGBA. Returns nullptr and fills `error` on

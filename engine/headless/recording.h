@@ -22,7 +22,9 @@ public:
         bool stopped = false;
     };
     // Every call in order: "play FILE", "play-loop FILE", "stop ID", "stop-all", "pause-all",
-    // "resume-all", "pause-music", "resume-music".
+    // "resume-all", "pause-music", "resume-music"; "skip FILE" for a start with no free channel.
+    // Headless effects have no length: one-shots never hold a channel, loops hold one until
+    // stopped.
     std::vector<std::string> log;
     std::vector<Effect> effects;  // every start, in order
     bool effectsPaused = false;
@@ -51,7 +53,8 @@ public:
     struct Message {
         std::string text, title;
     };
-    std::vector<std::string> urls;
+    std::vector<std::string> urls;         // opened
+    std::vector<std::string> refusedUrls;  // refused (not https)
     std::vector<Message> messages;
     bool refuseNonHttps = true;  // behaves like the desktop: only https addresses open
 
@@ -75,6 +78,7 @@ public:
 
     bool callStatic(const std::string& classPath, const std::string& method,
                     const std::string& signature, std::optional<bool> arg) override;
+    // Calls made to that method, found or not.
     int count(const std::string& method) const;
 };
 

@@ -1,0 +1,81 @@
+// Step (1) of the frame: touch and key-released events to every listener of the running scene,
+// topmost first. No listener swallows an event.
+
+#include "engine/core/event_dispatcher.h"
+
+#include "engine/core/node.h"
+#include "engine/core/node_internals.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+namespace {
+
+// Drawing order (negative z-order children before their parent), reversed afterwards. Invisible
+// nodes keep their listeners: an invisible sprite still answers.
+template <class Has>
+void collect(const Node* n, std::vector<Node*>& out, Has has) {
+    const auto& kids = n->children();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i) collect(kids[i], out, has);
+    if (has(n)) out.push_back(const_cast<Node*>(n));
+    for (; i < kids.size(); ++i) collect(kids[i], out, has);
+}
+
+template <class Has>
+std::vector<Node*> topmostFirst(const Scene& scene, Has has) {
+    std::vector<Node*> out;
+    collect(&scene, out, has);
+    return {out.rbegin(), out.rend()};
+}
+
+// Still attached to this scene? A node removed by an earlier listener of this event is detached
+// (not running) but not destroyed before the frame ends, so the pointer is still good to ask.
+bool stillIn(const Node* n, const Scene& scene) {
+    return n->isRunning() && n->scene() == &scene;
+}
+
+}  // namespace
+
+std::vector<Node*> EventDispatcher::touchOrder(const Scene& scene) {
+    return topmostFirst(scene, [](const Node* n) { return n->hasTouchListener(); });
+}
+
+std::vector<Node*> EventDispatcher::keyOrder(const Scene& scene) {
+    return topmostFirst(scene, [](const Node* n) { return n->hasKeyListener(); });
+}
+
+void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touches& touches) {
+    for (Node* n : touchOrder(scene)) {
+        if (!stillIn(n, scene)) continue;
+        // A copy of the pointer keeps the listener alive while it replaces or clears itself.
+        const std::shared_ptr<TouchListener> l = n->internals().touch;
+        if (!l) continue;
+        const std::function<void(const Touches&)>* f = nullptr;
+        switch (phase) {
+            case TouchPhase::Began:
+                f = &l->began;
+                break;
+            case TouchPhase::Moved:
+                f = &l->moved;
+                break;
+            case TouchPhase::Ended:
+                f = &l->ended;
+                break;
+            case TouchPhase::Cancelled:
+                f = &l->cancelled;
+                break;
+        }
+        if (f && *f) (*f)(touches);
+    }
+}
+
+void EventDispatcher::dispatchKeyReleased(Scene& scene, int keyCode) {
+    for (Node* n : keyOrder(scene)) {
+        if (!stillIn(n, scene)) continue;
+        const std::shared_ptr<KeyListener> l = n->internals().key;
+        if (l && *l) (*l)(keyCode);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+// Private to the engine: delivers touch and key-released events to the listeners of one scene,
+// topmost node first (reverse drawing order), with no swallowing.
+
+#include <vector>
+
+#include "engine/core/event.h"
+
+namespace eng {
+
+class Node;
+class Scene;
+
+class EventDispatcher {
+  public:
+    // The listeners are the ones present when the dispatch starts: one added by a handler waits
+    // for the next event, one whose node leaves the scene gets nothing more.
+    void dispatchTouches(Scene& scene, TouchPhase phase, const Touches& touches);
+    void dispatchKeyReleased(Scene& scene, int keyCode);
+
+    // Nodes with a listener of the kind, topmost first (exposed for tests and the driver).
+    static std::vector<Node*> touchOrder(const Scene& scene);
+    static std::vector<Node*> keyOrder(const Scene& scene);
+};
+
+}  // namespace eng

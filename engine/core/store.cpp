@@ -1,0 +1,250 @@
+// The persistent store. File format (text, one entry a line):
+//
+//   glimmer-fete-store 1 <entries> <fnv1a-64 of everything after this line, 16 hex digits>
+//   <key>=true
+//   <key>=false
+//
+// Keys escape '%', '=', CR and LF as %25, %3D, %0D, %0A. The header's count and checksum let a
+// reader tell a whole file from a cut or garbled one. A flush writes "<file>.tmp", fsyncs it and
+// renames it over the file, then fsyncs the folder: a crash at any point leaves the old file or the
+// new one. A file that fails its check reads as empty; if a whole temporary file is left over (a
+// crash between its fsync and the rename), its values are taken instead.
+
+#include "engine/core/store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kMagic = "glimmer-fete-store";
+constexpr int kVersion = 1;
+
+uint64_t fnv1a(const std::string& s) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+std::string escapeKey(const std::string& k) {
+    std::string out;
+    for (char c : k) {
+        switch (c) {
+            case '%':
+                out += "%25";
+                break;
+            case '=':
+                out += "%3D";
+                break;
+            case '\n':
+                out += "%0A";
+                break;
+            case '\r':
+                out += "%0D";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool unescapeKey(const std::string& k, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < k.size(); ++i) {
+        if (k[i] != '%') {
+            out += k[i];
+            continue;
+        }
+        if (i + 2 >= k.size()) return false;
+        const std::string code = k.substr(i + 1, 2);
+        if (code == "25")
+            out += '%';
+        else if (code == "3D")
+            out += '=';
+        else if (code == "0A")
+            out += '\n';
+        else if (code == "0D")
+            out += '\r';
+        else
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
+std::string serialize(const std::map<std::string, bool>& values) {
+    std::string body;
+    for (const auto& [k, v] : values) body += escapeKey(k) + (v ? "=true\n" : "=false\n");
+    char header[96];
+    std::snprintf(header, sizeof header, "%s %d %zu %016" PRIx64 "\n", kMagic, kVersion,
+                  values.size(), fnv1a(body));
+    return header + body;
+}
+
+enum class Load { Ok, Missing, Bad };
+
+// Reads and checks one store file. `why` says what is wrong with a bad one.
+Load loadFile(const std::filesystem::path& path, std::map<std::string, bool>& out,
+              std::string& why) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return Load::Missing;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return Load::Bad;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        why = "read error";
+        return Load::Bad;
+    }
+    const std::string text = ss.str();
+    const size_t eol = text.find('\n');
+    if (eol == std::string::npos) {
+        why = "no header line";
+        return Load::Bad;
+    }
+    std::istringstream header(text.substr(0, eol));
+    std::string magic, sum;
+    int version = 0;
+    size_t count = 0;
+    if (!(header >> magic >> version >> count >> sum) || magic != kMagic) {
+        why = "not a store file";
+        return Load::Bad;
+    }
+    if (version != kVersion) {
+        why = "unknown version " + std::to_string(version);
+        return Load::Bad;
+    }
+    const std::string body = text.substr(eol + 1);
+    char expect[17];
+    std::snprintf(expect, sizeof expect, "%016" PRIx64, fnv1a(body));
+    if (sum != expect) {
+        why = "checksum mismatch (cut short or damaged)";
+        return Load::Bad;
+    }
+    std::map<std::string, bool> values;
+    std::istringstream lines(body);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t eq = line.rfind('=');
+        std::string key;
+        if (eq == std::string::npos || !unescapeKey(line.substr(0, eq), key)) {
+            why = "bad line \"" + line + "\"";
+            return Load::Bad;
+        }
+        const std::string v = line.substr(eq + 1);
+        if (v != "true" && v != "false") {
+            why = "bad value in \"" + line + "\"";
+            return Load::Bad;
+        }
+        values[key] = v == "true";
+    }
+    if (values.size() != count) {
+        why = "entry count mismatch";
+        return Load::Bad;
+    }
+    out = std::move(values);
+    return Load::Ok;
+}
+
+std::filesystem::path tempPathOf(const std::filesystem::path& p) {
+    return std::filesystem::path(p.string() + ".tmp");
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFileName) {
+    std::string why;
+    const Load main = loadFile(path_, values_, why);
+    if (main == Load::Ok) return;
+    if (main == Load::Bad) {
+        std::cerr << "note: store file " << path_.string() << " is unreadable (" << why
+                  << "); starting empty, the next flush replaces it\n";
+    }
+    std::string tmpWhy;
+    if (loadFile(tempPathOf(path_), values_, tmpWhy) == Load::Ok) {
+        std::cerr
+            << "note: store recovered from the whole temporary file of an interrupted flush\n";
+    } else {
+        values_.clear();
+    }
+}
+
+bool Store::getBool(const std::string& key, bool fallback) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+void Store::setBool(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    values_[key] = value;
+}
+
+bool Store::has(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+bool Store::flush() {
+    // The lock is held through the write so two flushes (game and host thread) cannot land out of
+    // order and leave the older values on disk.
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string data = serialize(values_);
+    const std::filesystem::path tmp = tempPathOf(path_);
+    auto fail = [&](const char* what) {
+        const int err = errno;
+        std::cerr << "error: store flush to " << path_.string() << " failed (" << what << ": "
+                  << std::strerror(err) << "); the old file is kept\n";
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("create temporary file");
+    if (!writeAll(fd, data)) {
+        ::close(fd);
+        return fail("write");
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        return fail("fsync");
+    }
+    if (::close(fd) != 0) return fail("close");
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
+    // Make the rename itself durable.
+    const std::string dirName = dir_.empty() ? std::string(".") : dir_.string();
+    const int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace eng
