@@ -44,6 +44,7 @@ class setting_penal : public app::Screen {
 
   private:
     void layOut();
-    void leaveTo(int code, const char* screenClass);
+    // Home (0) or the activity select (1), at once.
+    void leaveTo(int code);
     eng::ActionPtr pressPulse() const;
 };

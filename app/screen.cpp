@@ -1,0 +1,112 @@
+#include "app/screen.h"
+
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "engine/core/director.h"
+
+namespace app {
+
+void Screen::TouchOn() {
+    eng::Director::get().setInputEnabled(true);
+}
+void Screen::TouchOff() {
+    eng::Director::get().setInputEnabled(false);
+}
+
+bool Screen::activityInputBlocked() {
+    return isLoadingScreen || isExitShow;
+}
+
+void Screen::onKeyReleased(int keyCode) {
+    if (keyCode == eng::key::kBack) stopOnBackKey();
+}
+
+bool Screen::beginFrame(bool rectAds) {
+    listenForKeys();
+    computeScaleFactors();
+    storeRectAds(rectAds);
+    return true;
+}
+
+void Screen::endFrame(TouchGate gate) {
+    listenForTouches(gate);
+    scheduleFrameStep();
+    TouchOn();
+}
+
+void Screen::listenForKeys() {
+    setKeyListener([this](int keyCode) { onKeyReleased(keyCode); });
+}
+
+void Screen::computeScaleFactors() {
+    const eng::Size win = eng::Director::get().winSize();
+    scalefactorx = win.width / eng::kDesignSize.width;
+    scalefactory = win.height / eng::kDesignSize.height;
+    scalefactor = (scalefactorx + scalefactory) / 2;
+}
+
+void Screen::storeRectAds(bool value) {
+    storeFlag(kRectAdsKey, value);
+}
+
+void Screen::listenForTouches(TouchGate gate) {
+    // An empty list carries no first touch to test; handlers never see one.
+    eng::TouchListener listener;
+    listener.began = [this, gate](const eng::Touches& touches) {
+        if (touches.empty()) return;
+        if (gate == TouchGate::Activity && activityInputBlocked()) return;
+        onTouchesBegan(touches);
+    };
+    listener.moved = [this](const eng::Touches& touches) {
+        if (!touches.empty()) onTouchesMoved(touches);
+    };
+    const auto ended = [this](const eng::Touches& touches) {
+        if (!touches.empty()) onTouchesEnded(touches);
+    };
+    // A cancelled touch (a system gesture) finishes a drag as if the finger had lifted.
+    listener.ended = ended;
+    listener.cancelled = ended;
+    setTouchListener(std::move(listener));
+}
+
+void Screen::scheduleFrameStep() {
+    scheduleUpdate([this](double dt) { update(dt); });
+}
+
+void Screen::stopOnBackKey() {
+    eng::Director::get().audio().stopAllEffects();
+    unscheduleAll();
+}
+
+eng::Vec2 Screen::firstTouch(const eng::Touches& touches) const {
+    if (touches.empty()) return {};
+    return toNodeSpace(touches.front().location);
+}
+
+bool Screen::hits(const eng::Node* node, eng::Vec2 screenPoint) const {
+    if (node == nullptr) return false;
+    const eng::Node* parent = node->parent();
+    eng::Vec2 p = screenPoint;
+    if (parent != nullptr && parent != this) {
+        // A container shrunk to nothing (a popup scaled away) leaves nothing under the finger;
+        // inverting its transform would map every point onto its origin instead.
+        const eng::Affine m = parent->nodeToWorld();
+        if (m.a * m.d - m.b * m.c == 0) return false;
+        p = parent->toNodeSpace(toWorld(screenPoint));
+    }
+    return node->boundingBox().containsPoint(p);
+}
+
+std::string numbered(const char* pattern, int number) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, number);
+    return buf;
+}
+
+eng::ActionPtr pressBounce(float low, float high, double each) {
+    using namespace eng::act;
+    return seq(easeBackOut(scaleTo(each, low)), easeBackOut(scaleTo(each, high)));
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "app/settings.h"
+
+namespace app {
+
+GameSettings& settings() {
+    static GameSettings values;
+    return values;
+}
+
+}  // namespace app

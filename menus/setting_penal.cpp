@@ -1,0 +1,190 @@
+#include "menus/setting_penal.h"
+
+#include "app/game_state.h"
+#include "app/settings.h"
+#include "engine/core/director.h"
+#include "menus/exit_popup.h"
+#include "menus/level_screen.h"
+#include "menus/main_screen.h"
+
+namespace {
+
+constexpr const char* kClickSound = "btnClick.mp3";
+constexpr const char* kNextSound = "Button_Click.mp3";
+constexpr int kButtons = 4;
+constexpr float kStackX = 60, kButtonY = 730;
+constexpr float kOpenStep = 90;  // buttons 2..4 slide out to x 150, 240, 330
+constexpr double kSlideSeconds = 0.5;
+constexpr double kUnlockAfterBuild = 1.5;
+constexpr double kUnlockAfterPress = 0.8;
+constexpr int kLastActivityCode = 12;
+constexpr int kPopupZ = 1000;
+
+// One-shot timer keys, one per method.
+constexpr const char* kTouchTrue = "Touch_true";
+constexpr const char* kOpen = "Setting_btn_effect_Open";
+constexpr const char* kClose = "Setting_btn_effect_Close";
+constexpr const char* kHome = "Home_page";
+constexpr const char* kLevel = "Level_page";
+constexpr const char* kMoreApp = "more_app";
+
+}  // namespace
+
+bool setting_penal::init() {
+    computeScaleFactors();
+    // Small phone screens once got 0.9; every display uses 1.0 now (see isIphone5).
+    buttonScale = isIphone5 ? 0.9f : 1.0f;
+    buttonScale = 1.0f;
+    layOut();
+    isLocked = true;
+    scheduleOnce(kTouchTrue, kUnlockAfterBuild, [this] { Touch_true(); });
+    // No key listener, no per-frame step and no TouchOn: the panel lives inside its activity.
+    listenForTouches(app::TouchGate::Activity);
+    return true;
+}
+
+void setting_penal::layOut() {
+    using namespace eng::act;
+    const float sx = scalefactorx, sy = scalefactory, sf = scalefactor;
+    for (int i = 1; i <= kButtons; ++i) {
+        // Stacked under the toggle: button 1 on top (z 4), button 4 at the bottom (z 1).
+        auto* button = addChild(eng::Sprite::create(app::numbered("Setting_%d.png", i)),
+                                kButtons + 1 - i, kTagTucked);
+        button->setPosition(kStackX * sx - static_cast<float>(i5_Width), kButtonY * sy);
+        button->setScale(sx * buttonScale, sy * buttonScale);
+        settingButtons[static_cast<size_t>(i - 1)] = button;
+    }
+    settingButtons[0]->setTag(kTagActive);
+
+    cornerMoreApps = addChild(eng::Sprite::create("Setting_4.png"), 0);
+    cornerMoreApps->setImage("more-apps.png");
+    cornerMoreApps->setPosition(984 * sx, 730 * sy);
+    cornerMoreApps->setScale(sx, sy);
+    settingButtons[3]->setImage("more-apps.png");
+
+    nextButton = addChild(eng::Sprite::create("lvl_next.png"), 10);
+    nextButton->setPosition(kStackX * sx - static_cast<float>(i5_Width), 130 * sy);
+    nextButton->setScale(1.0f);
+    nextButton->setOpacity(kNextActive);
+    if (whichLevelSelected == kLastActivityCode) {
+        // The last activity has no next one to offer.
+        nextButton->setOpacity(kNextHidden);
+        nextButton->setVisible(false);
+    }
+    nextButton->runAction(repeatForever(seq(scaleTo(0.3, sf * 0.8f), scaleTo(0.3, sf * 0.9f))));
+}
+
+eng::ActionPtr setting_penal::pressPulse() const {
+    using namespace eng::act;
+    const float low = buttonScale - 0.05f;
+    return seq(scaleTo(0.3, scalefactorx * low, scalefactory * low),
+               scaleTo(0.3, scalefactorx * buttonScale, scalefactory * buttonScale));
+}
+
+void setting_penal::onTouchesBegan(const eng::Touches& touches) {
+    using namespace eng::act;
+    const eng::Vec2 p = firstTouch(touches);
+    eng::Audio& audio = eng::Director::get().audio();
+
+    if (hits(nextButton, p) && nextButton->opacity() == kNextActive) {
+        audio.playEffect(kClickSound);
+        audio.playEffect(kNextSound);
+        if (auto popup = ExitPopoupView::create()) addChild(std::move(popup), kPopupZ);
+        isExitShow = true;
+        // The corner buttons below are still tested for this same touch.
+    }
+
+    if (hits(cornerMoreApps, p)) {
+        audio.playEffect(kClickSound);
+        cornerMoreApps->runAction(seq(scaleTo(0.2, 0.9f), scaleTo(0.2, 1.0f)));
+        scheduleOnce(kMoreApp, 0.5, [this] { more_app(); });
+        return;
+    }
+
+    const auto usable = [&](int i) {
+        eng::Sprite* b = settingButtons[static_cast<size_t>(i - 1)];
+        return hits(b, p) && !isLocked && b->tag() == kTagActive;
+    };
+    eng::Sprite* toggle = settingButtons[0];
+    if (usable(1)) {
+        audio.playEffect(kClickSound);
+        const bool closing = isOpen;
+        isOpen = !closing;
+        isLocked = true;
+        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
+        if (closing) {
+            scheduleOnce(kClose, 0, [this] { Setting_btn_effect_Close(); });
+        } else {
+            scheduleOnce(kOpen, 0, [this] { Setting_btn_effect_Open(); });
+        }
+        toggle->runAction(together(pressPulse(), rotateTo(0.3, closing ? -720.0f : 720.0f)));
+    } else if (usable(2)) {
+        audio.playEffect(kClickSound);
+        scheduleOnce(kHome, 0.2, [this] { Home_page(); });
+        settingButtons[1]->runAction(pressPulse());
+    } else if (usable(3)) {
+        eng::Sprite* button = settingButtons[2];
+        audio.playEffect(kClickSound);
+        isLocked = true;
+        button->setScale(scalefactor * buttonScale);
+        button->stopAllActions();
+        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
+        scheduleOnce(kLevel, 0.4, [this] { Level_page(); });
+        button->runAction(pressPulse());
+    } else if (usable(4)) {
+        eng::Sprite* button = settingButtons[3];
+        audio.playEffect(kClickSound);
+        isLocked = true;
+        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
+        scheduleOnce(kMoreApp, 0.4, [this] { more_app(); });
+        button->runAction(seq(scaleTo(0.3, scalefactor * (buttonScale - 0.05f)),
+                              scaleTo(0.3, scalefactor * buttonScale)));
+    }
+}
+
+void setting_penal::Setting_btn_effect_Open() {
+    for (int i = 2; i <= kButtons; ++i) {
+        eng::Sprite* b = settingButtons[static_cast<size_t>(i - 1)];
+        const float x =
+            (static_cast<float>(i - 1) * kOpenStep + kStackX - static_cast<float>(i5_Width)) *
+            scalefactorx;
+        b->runAction(eng::act::moveTo(kSlideSeconds, {x, kButtonY * scalefactory}));
+        b->setTag(kTagActive);
+    }
+}
+
+void setting_penal::Setting_btn_effect_Close() {
+    for (int i = 2; i <= kButtons; ++i) {
+        eng::Sprite* b = settingButtons[static_cast<size_t>(i - 1)];
+        b->runAction(eng::act::moveTo(
+            kSlideSeconds,
+            {kStackX * scalefactorx - static_cast<float>(i5_Width), kButtonY * scalefactory}));
+        b->setTag(kTagTucked);
+    }
+}
+
+void setting_penal::Touch_true() {
+    isLocked = false;
+}
+
+void setting_penal::leaveTo(int code) {
+    eng::Director& director = eng::Director::get();
+    director.audio().stopAllEffects();
+    stopAllActions();
+    unscheduleAll();
+    whichLevelSelected = code;
+    // At once, unlike the routing between activities.
+    auto scene = code == 0 ? MainScreen::scene() : LevelScreen::scene();
+    director.replaceScene(std::move(scene));
+}
+
+void setting_penal::Home_page() {
+    leaveTo(0);
+}
+void setting_penal::Level_page() {
+    leaveTo(1);
+}
+
+void setting_penal::more_app() {
+    eng::Director::get().platform().openUrl(app::settings().panelStoreUrl);
+}
