@@ -227,13 +227,21 @@ Action* Node::runAction(ActionPtr action) {
 }
 
 void Node::stopAllActions() {
-    for (auto& e : internals_->actions) e.dead = true;
+    // Marked as well as dropped: a composite whose callback stopped it checks the mark before it
+    // runs another member.
+    for (auto& e : internals_->actions) {
+        if (!e.dead) e.action->markStopped();
+        e.dead = true;
+    }
     Scheduler::sweepActions(*internals_);
 }
 
 void Node::stopAction(Action* action) {
     for (auto& e : internals_->actions) {
-        if (e.action.get() == action) e.dead = true;
+        if (e.action.get() == action && !e.dead) {
+            e.action->markStopped();
+            e.dead = true;
+        }
     }
     Scheduler::sweepActions(*internals_);
 }
