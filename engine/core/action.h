@@ -22,7 +22,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // (Re)starts the action on `target`: resets its elapsed time and reads start values.
@@ -41,18 +41,36 @@ public:
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
-protected:
+    // The action manager calls this when it stops the action (stopAllActions, stopAction), which
+    // may happen from inside a callback the action is running right now. Composites check it
+    // after every member, so nothing more of a stopped action runs, not even later members in the
+    // step that stopped it.
+    void markStopped() { stopped_ = true; }
+    // True once this action, or a composite holding it, has been stopped.
+    bool isStopped() const {
+        for (const Action* a = this; a != nullptr; a = a->owner_) {
+            if (a->stopped_) return true;
+        }
+        return false;
+    }
+
+  protected:
+    // Composites adopt their members so a member sees its holder's stop mark.
+    void adopt(Action& member) { member.owner_ = this; }
+
     Node* target_ = nullptr;
 
-private:
+  private:
+    const Action* owner_ = nullptr;
     int tag_ = -1;
+    bool stopped_ = false;
 };
 
 using ActionPtr = std::unique_ptr<Action>;
 
 // Interval actions share elapsed-time bookkeeping; subclasses implement update(f), f in 0..1.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     void start(Node* target) override;
     double step(double dt) override;
@@ -62,7 +80,7 @@ public:
     // Applies progress t in 0..1 (already eased by wrappers). Called with exactly 1 at the end.
     virtual void update(double t) = 0;
 
-protected:
+  protected:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;

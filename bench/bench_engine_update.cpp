@@ -1,0 +1,71 @@
+// One engine frame (input, actions, per-frame steps, timers; no drawing) of a scene of N sprites,
+// each running a repeat-forever sequence, as the busiest screens do. The frame cost should grow
+// linearly with the number of running actions; 1,000 sprites should stay well under 0.5 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/renderer.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/headless/headless.h"
+
+namespace {
+
+std::filesystem::path benchDir() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("gf_bench_update_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        eng::Pixels px;
+        px.width = px.height = 32;
+        px.rgba.assign(32 * 32 * 4, 255);
+        std::string error;
+        eng::writePng(px, (d / "dot.png").string(), error);
+        return d;
+    }();
+    return dir;
+}
+
+void BM_EngineUpdate(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    eng::headless::Options options;
+    options.writableDir = benchDir();
+    options.assetRoots = {benchDir()};
+    options.softwareRenderer = false;
+    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
+    rt.director->setDrawingEnabled(false);
+    auto scene = eng::Scene::create();
+    for (int i = 0; i < count; ++i) {
+        auto* s = scene->addChild(eng::Sprite::create("dot.png"));
+        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i / 1000));
+        // Staggered lengths so members end on different frames, as on a real screen.
+        const double d = 0.2 + 0.01 * (i % 17);
+        s->runAction(eng::act::repeatForever(eng::act::seq(
+            eng::act::moveBy(d, {10, 5}), eng::act::scaleTo(d, 1.5f), eng::act::rotateBy(d, 90),
+            eng::act::moveBy(d, {-10, -5}), eng::act::scaleTo(d, 1.0f))));
+    }
+    rt.director->runWithScene(std::move(scene));
+    rt.frames(2);  // start every action before measuring
+    for (auto _ : state) {
+        rt.director->frame(eng::headless::kFrameDt);
+    }
+    state.SetComplexityN(count);
+    state.counters["actions"] = count;
+}
+BENCHMARK(BM_EngineUpdate)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
