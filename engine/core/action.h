@@ -22,7 +22,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action {
-  public:
+public:
     virtual ~Action() = default;
 
     // (Re)starts the action on `target`: resets its elapsed time and reads start values.
@@ -54,13 +54,13 @@ class Action {
         return false;
     }
 
-  protected:
+protected:
     // Composites adopt their members so a member sees its holder's stop mark.
     void adopt(Action& member) { member.owner_ = this; }
 
     Node* target_ = nullptr;
 
-  private:
+private:
     const Action* owner_ = nullptr;
     int tag_ = -1;
     bool stopped_ = false;
@@ -70,7 +70,7 @@ using ActionPtr = std::unique_ptr<Action>;
 
 // Interval actions share elapsed-time bookkeeping; subclasses implement update(f), f in 0..1.
 class IntervalAction : public Action {
-  public:
+public:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     void start(Node* target) override;
     double step(double dt) override;
@@ -80,7 +80,7 @@ class IntervalAction : public Action {
     // Applies progress t in 0..1 (already eased by wrappers). Called with exactly 1 at the end.
     virtual void update(double t) = 0;
 
-  protected:
+protected:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
