@@ -1,0 +1,199 @@
+// The decorating screen: category pages, items on the cake, the hand-over through the settings
+// panel and the photo without the controls.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "activities/cake/cakeMakerView_3.h"
+#include "cake_fixture.h"
+#include "engine/core/renderer.h"
+#include "engine/core/texture.h"
+#include "menus/setting_penal.h"
+
+namespace {
+
+using cake_test::CakeTest;
+
+class DecoratingTest : public CakeTest {
+  protected:
+    void SetUp() override {
+        d.setVar("WhichFlavour", "4");
+        v = &startScreen<cakeMakerView_3>("cakeMakerView_3");
+        d.wait(0.5);  // the category panel has slid in
+    }
+    void chooseCategory(int n) {
+        d.tap(centre(v->categoryButton[n]));
+        d.wait(0.9);  // thumbnails loaded and grown
+    }
+    void pageDown() {
+        d.tap(centre(v->downButton));
+        d.wait(0.9);
+    }
+    void tapThumbnail(int k) { d.tap(centre(v->thumbnail[k])); }
+    // Which thumbnails are at full size, as a string of their numbers ("1234").
+    std::string shownThumbnails() const {
+        std::string shown;
+        for (int k = 1; k <= 10; ++k)
+            if (v->thumbnail[k]->scale() == 1.0f) shown += std::to_string(k) + ",";
+        return shown;
+    }
+    setting_penal& panel() const { return *v->settingPanel; }
+
+    cakeMakerView_3* v = nullptr;
+};
+
+TEST_F(DecoratingTest, EachCategoryPagesItsOwnThumbnailsFourAtATime) {
+    const struct {
+        int category;
+        const char* thumbnail;
+        const char* pages[3];
+    } kinds[] = {{1, "cm_cake_thmb_%d.png", {"1,2,3,4,", "5,6,7,8,", "9,10,"}},
+                 {2, "cm_cream_thmb_%d.png", {"1,2,3,4,", "5,6,7,8,", "9,10,"}},
+                 {3, "cm_thmb_%d.png", {"1,2,3,4,", "5,6,7,8,", "9,10,"}},
+                 {4, "cm_top_thmb_%d.png", {"1,2,3,4,", "5,6,7,8,", nullptr}},
+                 {5, "cm_candle_thmb_%d.png", {"1,2,3,4,", "5,6,7,8,", nullptr}}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.thumbnail);
+        chooseCategory(kind.category);
+        EXPECT_EQ(v->itemPanel->position(), (eng::Vec2{0, 0}));
+        EXPECT_EQ(v->thumbnail[3]->imageName(), app::numbered(kind.thumbnail, 3));
+        const int pages = kind.pages[2] ? 3 : 2;
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) pageDown();
+            EXPECT_EQ(v->pageNo, page);
+            EXPECT_EQ(shownThumbnails(), kind.pages[page]) << "page " << page;
+            EXPECT_EQ(v->upButton->opacity(), page == 0 ? 180 : 255) << "page " << page;
+            EXPECT_EQ(v->downButton->opacity(), page == pages - 1 ? 180 : 255) << "page " << page;
+        }
+        pageDown();  // disabled on the last page
+        EXPECT_EQ(v->pageNo, pages - 1);
+    }
+}
+
+TEST_F(DecoratingTest, ToppersAfterTheThirdCakePageShowOnlyTheirFirstFour) {
+    chooseCategory(1);
+    pageDown();
+    pageDown();
+    ASSERT_EQ(shownThumbnails(), "9,10,");
+    chooseCategory(4);
+    EXPECT_EQ(v->pageNo, 0);
+    EXPECT_EQ(shownThumbnails(), "1,2,3,4,");
+    EXPECT_EQ(v->thumbnail[1]->imageName(), "cm_top_thmb_1.png");
+    EXPECT_EQ(d.drawnCount("cm_cake_thmb_9.png"), 0);
+}
+
+TEST_F(DecoratingTest, ArrowIgnoresASecondTapWithinHalfASecond) {
+    chooseCategory(2);
+    d.tap(centre(v->downButton));
+    EXPECT_EQ(v->downButton->opacity(), 250);
+    d.wait(0.2);
+    d.tap(centre(v->downButton));
+    d.wait(0.9);
+    EXPECT_EQ(v->pageNo, 1);
+    EXPECT_EQ(d.soundCount("btnClick.mp3"), 2);  // the category and the first arrow tap
+}
+
+TEST_F(DecoratingTest, ThumbnailPutsItsItemOnTheCakeWithASparkle) {
+    EXPECT_EQ(v->cakeSprite->imageName(), "cm_cake_4.png");
+    EXPECT_FALSE(v->creamSprite->isVisible());
+
+    chooseCategory(1);
+    pageDown();
+    pageDown();
+    tapThumbnail(9);
+    d.wait(0.4);
+    EXPECT_EQ(v->cakeSprite->imageName(), "cm_cake_4.png");  // applied 0.5 s after the tap
+    d.wait(0.4);
+    EXPECT_EQ(v->cakeSprite->imageName(), "cm_cake_9.png");
+    EXPECT_EQ(d.particles("fruit.plist"), 1);
+    tapThumbnail(9);  // again: the same item, a new sparkle
+    d.wait(0.8);
+    EXPECT_EQ(d.particles("fruit.plist"), 2);
+    EXPECT_EQ(d.soundCount("success_particle_4.mp3"), 2);
+
+    chooseCategory(2);
+    tapThumbnail(3);
+    d.wait(0.8);
+    EXPECT_TRUE(v->creamSprite->isVisible());
+    EXPECT_EQ(v->creamSprite->imageName(), "cm_cream_3.png");
+}
+
+TEST_F(DecoratingTest, ItemTappedJustBeforeSwitchingToAShorterListLeavesTheCakeAlone) {
+    chooseCategory(3);
+    pageDown();
+    pageDown();
+    tapThumbnail(10);
+    d.tap(centre(v->categoryButton[5]));  // the candles have only eight
+    d.wait(0.9);
+    EXPECT_FALSE(v->candleSprite->isVisible());
+    EXPECT_EQ(v->candleSprite->imageName(), "cm_candle_1.png");
+    EXPECT_FALSE(v->decorateSprite->isVisible());
+    EXPECT_TRUE(v->categoryUsed[3]);
+}
+
+TEST_F(DecoratingTest, SettingsPanelOpensOnlyOnceAllFiveKindsWereUsed) {
+    for (int n = 1; n <= 5; ++n) {
+        chooseCategory(n);
+        tapThumbnail(1);
+        d.wait(0.6);
+        for (int b = 1; b < 4; ++b)
+            EXPECT_EQ(panel().settingButtons[b]->tag(), n < 5 ? 100 : 10)
+                << "after kind " << n << ", button " << b + 1;
+    }
+    d.wait(0.5);
+    EXPECT_EQ(panel().settingButtons[1]->position().x, 150);
+    EXPECT_EQ(panel().settingButtons[3]->position().x, 330);
+    EXPECT_FALSE(panel().isOpen);
+}
+
+TEST_F(DecoratingTest, SavedPictureLeavesOutTheCameraThePanelsAndTheSettings) {
+    chooseCategory(2);
+    tapThumbnail(2);
+    d.wait(2.0);  // the sparkle has died out; nothing moves but the next button's pulse
+
+    eng::Node* controls[] = {v->cameraButton, v->categoryPanel, v->itemPanel, v->settingPanel};
+    for (eng::Node* n : controls) n->setVisible(false);
+    eng::Pixels expected;
+    ASSERT_TRUE(d.runtime().screenshot(expected));
+    for (eng::Node* n : controls) n->setVisible(true);
+    eng::Pixels withControls;
+    ASSERT_TRUE(d.runtime().screenshot(withControls));
+
+    d.tap(centre(v->cameraButton));
+    EXPECT_EQ(d.soundCount("btn_camera.mp3"), 1);
+    for (eng::Node* n : controls) EXPECT_TRUE(n->isVisible());  // shown again at once
+    d.frames(2);
+    ASSERT_TRUE(d.fileExists("Image.png"));
+    EXPECT_EQ(d.hostCalls("SaveImageAndroidJNI"), 1);
+    EXPECT_EQ(d.messages(), 1);
+
+    std::string error;
+    auto saved = eng::decodeImageFile(d.dataDir() / "Image.png", error);
+    ASSERT_TRUE(saved) << error;
+    ASSERT_EQ(saved->width, 1024);
+    ASSERT_EQ(saved->height, 768);
+    // Pixels off by more than a rounding step, against each reference picture.
+    const auto differing = [&](const eng::Pixels& ref) {
+        int count = 0;
+        for (size_t i = 0; i + 3 < ref.rgba.size() && i + 3 < saved->rgba.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(ref.rgba[i + c]) - int(saved->rgba[i + c])) > 8) {
+                    ++count;
+                    break;
+                }
+        return count;
+    };
+    const int offExpected = differing(expected);
+    const int offWithControls = differing(withControls);
+    EXPECT_LT(offExpected, 200) << "the picture is not the screen without its controls";
+    EXPECT_GT(offWithControls, 2000) << "the controls should have made a visible difference";
+    if (offExpected >= 200) {
+        const auto keep = std::filesystem::temp_directory_path() / "cake_capture_actual.png";
+        std::filesystem::copy_file(d.dataDir() / "Image.png", keep,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "saved the picture as " << keep;
+    }
+}
+
+}  // namespace
