@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,14 +34,10 @@ std::filesystem::path benchDir() {
     return dir;
 }
 
-void BM_EngineUpdate(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    eng::headless::Options options;
-    options.writableDir = benchDir();
-    options.assetRoots = {benchDir()};
-    options.softwareRenderer = false;
-    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
-    rt.director->setDrawingEnabled(false);
+// A scene of `count` sprites, each running a repeat-forever sequence. With `busy`, the screen
+// also has a touch listener and every tenth sprite keeps a one-shot timer armed, so the frame's
+// input and timer steps have work too.
+std::unique_ptr<eng::Scene> buildScene(int count, bool busy, int& touchesSeen) {
     auto scene = eng::Scene::create();
     for (int i = 0; i < count; ++i) {
         auto* s = scene->addChild(eng::Sprite::create("dot.png"));
@@ -50,16 +47,60 @@ void BM_EngineUpdate(benchmark::State& state) {
         s->runAction(eng::act::repeatForever(eng::act::seq(
             eng::act::moveBy(d, {10, 5}), eng::act::scaleTo(d, 1.5f), eng::act::rotateBy(d, 90),
             eng::act::moveBy(d, {-10, -5}), eng::act::scaleTo(d, 1.0f))));
+        if (busy && i % 10 == 0) {
+            // Re-armed from its own callback: the timer is no longer pending once it fires.
+            auto rearm = std::make_shared<std::function<void()>>();
+            *rearm = [s, rearm] { s->scheduleOnce("blink", 0.25, [rearm] { (*rearm)(); }); };
+            (*rearm)();
+        }
     }
-    rt.director->runWithScene(std::move(scene));
+    if (busy) {
+        eng::TouchListener listener;
+        listener.moved = [&touchesSeen](const eng::Touches& t) { touchesSeen += int(t.size()); };
+        scene->setTouchListener(listener);
+    }
+    return scene;
+}
+
+void runFrames(benchmark::State& state, bool busy) {
+    const int count = static_cast<int>(state.range(0));
+    eng::headless::Options options;
+    options.writableDir = benchDir();
+    options.assetRoots = {benchDir()};
+    options.softwareRenderer = false;
+    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
+    rt.director->setDrawingEnabled(false);
+    int touchesSeen = 0;
+    rt.director->runWithScene(buildScene(count, busy, touchesSeen));
+    if (busy) rt.director->queueTouches(eng::TouchPhase::Began, {eng::Touch{1, {5, 5}, {}, {}}});
     rt.frames(2);  // start every action before measuring
+    float x = 5;
     for (auto _ : state) {
+        if (busy) {
+            x = x > 1000 ? 5 : x + 1;
+            rt.director->queueTouches(eng::TouchPhase::Moved, {eng::Touch{1, {x, 5}, {}, {}}});
+        }
         rt.director->frame(eng::headless::kFrameDt);
     }
+    if (busy && touchesSeen == 0) state.SkipWithError("the touch listener never ran");
     state.SetComplexityN(count);
     state.counters["actions"] = count;
 }
+
+void BM_EngineUpdate(benchmark::State& state) {
+    runFrames(state, false);
+}
+void BM_EngineUpdateWithInputAndTimers(benchmark::State& state) {
+    runFrames(state, true);
+}
+
 BENCHMARK(BM_EngineUpdate)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_EngineUpdateWithInputAndTimers)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
