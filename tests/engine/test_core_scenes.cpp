@@ -16,22 +16,30 @@ class CoreScenes : public CoreWorld {
         int touches = 0;
         bool destroyed = false;
     };
-    // A scene whose one node runs a 10 s probe action and counts touches.
-    std::unique_ptr<Built> build() {
-        auto b = std::make_unique<Built>();
+    // A scene whose one node runs a 10 s probe action and counts touches. The record outlives
+    // the director (its node writes `destroyed` when the director releases it).
+    Built* build() {
+        built_.push_back(std::make_unique<Built>());
+        Built* b = built_.back().get();
         b->scene = Scene::create();
         b->node = b->scene->addChild(std::make_unique<MarkNode>(9, &b->destroyed));
         b->node->runAction(std::make_unique<ProbeAction>(10, &b->steps));
         TouchListener l;
-        Built* raw = b.get();
-        l.began = [raw](const Touches&) { ++raw->touches; };
+        l.began = [b](const Touches&) { ++b->touches; };
         b->node->setTouchListener(l);
         return b;
     }
+    void TearDown() override {
+        CoreWorld::TearDown();
+        built_.clear();
+    }
+
+  private:
+    std::vector<std::unique_ptr<Built>> built_;
 };
 
 TEST_F(CoreScenes, TheFirstSceneRunsAtOnceAndItsClockStartsWithTheFirstFrame) {
-    auto b = build();
+    Built* b = build();
     Scene* s = b->scene.get();
     director->runWithScene(std::move(b->scene));
     EXPECT_EQ(director->runningScene(), s);
@@ -44,8 +52,8 @@ TEST_F(CoreScenes, TheFirstSceneRunsAtOnceAndItsClockStartsWithTheFirstFrame) {
 }
 
 TEST_F(CoreScenes, ReplacementTakesEffectAtTheStartOfTheNextFrameAndTheLastRequestWins) {
-    auto first = build();
-    auto second = build();
+    Built* first = build();
+    Built* second = build();
     Scene* secondScene = second->scene.get();
     bool oldDestroyed = false;
     MarkNode* old = mark(1, nullptr, 0, &oldDestroyed);
@@ -74,7 +82,7 @@ TEST_F(CoreScenes, ReplacementTakesEffectAtTheStartOfTheNextFrameAndTheLastReque
 }
 
 TEST_F(CoreScenes, ReplaceNowFromInsideAFrameWaitsForTheNextFrame) {
-    auto b = build();
+    Built* b = build();
     Node* n = add();
     n->scheduleOnce("swap", 0, [&] { director->replaceSceneNow(std::move(b->scene)); });
     frames(1);
@@ -98,7 +106,7 @@ TEST_F(CoreScenes, FadeFreezesTheOldSceneBlocksInputAndSwitchesHalfWay) {
     frames(1);
     ASSERT_EQ(oldSteps.size(), 1u);
 
-    auto next = build();
+    Built* next = build();
     Scene* nextScene = next->scene.get();
     director->replaceScene(std::move(next->scene), 1.0);  // fade starts in frame 2
     for (int f = 2; f <= 61; ++f) {
@@ -130,7 +138,7 @@ TEST_F(CoreScenes, FadeFreezesTheOldSceneBlocksInputAndSwitchesHalfWay) {
 }
 
 TEST_F(CoreScenes, FadeOverlayDarkensThenBrightens) {
-    auto next = build();
+    Built* next = build();
     director->replaceScene(std::move(next->scene), 1.0, {10, 20, 30});
     auto overlayAlpha = [&] {
         const DrawList l = director->buildDrawList();
