@@ -88,7 +88,10 @@ protected:
 };
 
 // Factories for every action the screens use. Durations in seconds, angles in degrees,
-// positions in the target's parent space, opacity 0..255.
+// positions in the target's parent space, opacity 0..255. A negative duration counts as 0: the
+// action ends on its first step with its end value. Tweens write each component (x, y, each
+// scale axis, each skew angle) only if its end differs from its start, so a moveTo that keeps y
+// leaves y to whoever else sets it.
 namespace act {
 
 ActionPtr moveTo(double duration, Vec2 to);
@@ -100,6 +103,7 @@ ActionPtr scaleBy(double duration, float s);
 ActionPtr rotateTo(double duration, float degrees);
 ActionPtr rotateBy(double duration, float degrees);
 ActionPtr skewTo(double duration, float ax, float ay);
+// Opacities along the way are rounded to the nearest integer; the end value is exact.
 ActionPtr fadeTo(double duration, int opacity);
 ActionPtr fadeIn(double duration);
 ActionPtr fadeOut(double duration);
@@ -110,17 +114,25 @@ ActionPtr toggleVisibility();
 ActionPtr delay(double duration);
 ActionPtr callFunc(std::function<void()> fn);
 ActionPtr removeSelf();
+// Null members are skipped. Nothing more of a sequence, spawn or repeat runs once a member's
+// callback has stopped the node's actions or removed the node, not even in that same step.
 ActionPtr sequence(std::vector<ActionPtr> actions);
 ActionPtr spawn(std::vector<ActionPtr> actions);  // together; as long as the longest
-ActionPtr repeat(ActionPtr action, int times);
+ActionPtr repeat(ActionPtr action, int times);  // times <= 0: ends at once
+// A body that takes no time (only instant actions) runs once per step, not endlessly.
 ActionPtr repeatForever(ActionPtr action);
-// f(t) = 1 + 2.70158 (t-1)^3 + 1.70158 (t-1)^2; wraps any interval action.
+// f(t) = 1 + 2.70158 (t-1)^3 + 1.70158 (t-1)^2; wraps any interval action. Sequences, spawns,
+// repeats and animations are stepped, not driven by progress: they run uneased (with a note on
+// stderr).
 ActionPtr easeBackOut(ActionPtr action);
 double easeBackOutValue(double t);
 // Frame animation on a Sprite: frame k (from 0) shows from k * delayPerFrame; the length is
-// frames * delayPerFrame * loops (loops -1: for ever); the last frame stays.
+// frames * delayPerFrame * loops (loops -1: for ever; 0 counts as 1); the last frame stays. The
+// image changes only when the frame does. No frames: ends at once; delay 0: shows the last frame
+// and ends, even for ever. On a node that is no Sprite it only keeps time.
 ActionPtr animate(std::vector<std::string> frames, double delayPerFrame, int loops = 1);
-// Changes a ProgressBar's percentage linearly to `percent`.
+// Changes a ProgressBar's percentage linearly to `percent` (from its percentage at the start, or
+// from `from`). The bar keeps it within 0..100. On a node that is no bar it only keeps time.
 ActionPtr progressTo(double duration, float percent);
 ActionPtr progressFromTo(double duration, float from, float to);
 
