@@ -337,8 +337,16 @@ std::string Driver::dump() const {
 
 bool Driver::screenshot(const std::filesystem::path& file) {
     eng::Pixels pixels;
-    if (!runtime_.screenshot(pixels)) {
-        std::cerr << "screenshot: nothing to draw with (no renderer)\n";
+    // Scripts always get the design space: a window of another size is drawn again at 1024 x 768.
+    const eng::View* view = director().view();
+    bool ok = false;
+    if (!view || view->frameSize() == eng::kDesignSize) {
+        ok = runtime_.screenshot(pixels);
+    } else if (eng::Renderer* r = director().renderer()) {
+        ok = r->renderToPixels(director().buildDrawList(), 1024, 768, pixels);
+    }
+    if (!ok) {
+        std::cerr << "screenshot: the picture could not be drawn\n";
         return false;
     }
     std::error_code ec;

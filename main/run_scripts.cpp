@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/screen_registry.h"
+#include "automation/script.h"
+#include "automation/script_runner.h"
+#include "main/game_hooks.h"
+#include "main/run.h"
+#include "main/run_window_session.h"
+
+namespace run {
+namespace {
+
+std::unique_ptr<WindowSession> openSession(const Plan& plan) {
+    if (plan.options.headless) return nullptr;
+    return std::make_unique<WindowSession>(plan.width, plan.height, plan.fullscreen);
+}
+
+std::unique_ptr<automation::Driver> makeDriver(const Plan& plan, WindowSession* session) {
+    automation::DriverOptions o;
+    o.dataDir = plan.dataDir;
+    o.assetRoots = plan.assetRoots;
+    o.seed = plan.seed;
+    if (session) session->attach(o);
+    auto d = std::make_unique<automation::Driver>(gameHooks(), o);
+    d->launch();
+    return d;
+}
+
+// The screen classes a bundled script needs, from its "# needs: A B" line.
+std::vector<std::string> needs(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::string> classes;
+    while (std::getline(in, line)) {
+        const std::string key = "# needs:";
+        if (line.rfind(key, 0) != 0) continue;
+        std::istringstream words(line.substr(key.size()));
+        for (std::string w; words >> w;) classes.push_back(w);
+    }
+    return classes;
+}
+
+// Takes a picture whenever a new screen has settled (no fade or replacement under way).
+class ScreenShooter {
+  public:
+    ScreenShooter(std::filesystem::path dir, std::string prefix)
+        : dir_(std::move(dir)), prefix_(std::move(prefix)) {}
+    void operator()(automation::Driver& d) {
+        if (dir_.empty() || d.director().isFading() || d.director().hasPendingScene()) return;
+        std::string screen = d.screen();
+        // The loading screen and the popups lie over an activity: they are screens too.
+        for (const char* over : {"LoadingScreen", "ExitPopoupView"})
+            if (d.layerCount(over) > 0) screen += std::string("+") + over;
+        if (screen.empty() || screen == last_) return;
+        last_ = screen;
+        char n[16];
+        std::snprintf(n, sizeof n, "%02d", ++count_);
+        const auto file = dir_ / (prefix_ + "-" + n + "-" + screen + ".png");
+        if (d.screenshot(file)) shots.push_back(file);
+    }
+    std::vector<std::filesystem::path> shots;
+
+  private:
+    std::filesystem::path dir_;
+    std::string prefix_;
+    std::string last_;
+    int count_ = 0;
+};
+
+}  // namespace
+
+int playScripts(const Plan& plan) {
+    automation::RunResult total;
+    try {
+        auto session = openSession(plan);
+        for (const std::string& path : plan.options.scripts) {
+            automation::Script script;
+            try {
+                script = automation::loadScript(path);
+            } catch (const automation::ScriptError& e) {
+                std::cout << e.where() << '\n';
+                total.error = true;
+                continue;
+            }
+            auto driver = makeDriver(plan, session.get());
+            automation::RunOptions ro;
+            ro.outputDir = plan.options.shotsDir;
+            total += automation::runScript(*driver, script, std::cout, ro);
+            if (session && session->closed()) break;
+        }
+    } catch (const std::exception& e) {
+        std::cout << "glimmerfete: error: " << e.what() << '\n';
+        total.error = true;
+    }
+    std::cout << automation::summaryLine(total) << std::endl;
+    return automation::exitCode(total);
+}
+
+int autoplay(const Plan& plan) {
+    std::vector<std::filesystem::path> scripts;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(plan.scriptDir, ec))
+        if (e.path().extension() == ".play") scripts.push_back(e.path());
+    std::sort(scripts.begin(), scripts.end());
+    if (scripts.empty()) {
+        std::cout << "autoplay: no bundled play scripts in " << plan.scriptDir.string() << '\n';
+        return 1;
+    }
+    if (!plan.options.shotsDir.empty())
+        std::filesystem::create_directories(plan.options.shotsDir, ec);
+
+    registerAllScreens();
+    const auto& registry = app::ScreenRegistry::instance();
+    automation::RunResult total;
+    int played = 0, finished = 0;
+    std::vector<std::filesystem::path> shots;
+    try {
+        auto session = openSession(plan);
+        for (const auto& file : scripts) {
+            const std::string name = file.stem().string();
+            std::string missing;
+            for (const std::string& cls : needs(file))
+                if (!registry.has(cls)) missing += " " + cls;
+            if (!missing.empty()) {
+                std::cout << "autoplay: " << name << ": not in this build (no" << missing << ")\n";
+                continue;
+            }
+            automation::Script script;
+            try {
+                script = automation::loadScript(file.string());
+            } catch (const automation::ScriptError& e) {
+                std::cout << e.where() << '\n';
+                total.error = true;
+                ++played;
+                continue;
+            }
+            ++played;
+            auto driver = makeDriver(plan, session.get());
+            ScreenShooter shoot(plan.options.shotsDir, name);
+            shoot(*driver);
+            automation::RunOptions ro;
+            ro.outputDir = plan.options.shotsDir;
+            ro.afterCommand = [&](automation::Driver& d) { shoot(d); };
+            const automation::RunResult r = automation::runScript(*driver, script, std::cout, ro);
+            total += r;
+            const bool ok = !r.error && r.failed == 0;
+            finished += ok ? 1 : 0;
+            std::cout << "autoplay: " << name
+                      << (ok ? ": reached its end" : ": did NOT reach its end") << " ("
+                      << shoot.shots.size() << " screens)\n";
+            shots.insert(shots.end(), shoot.shots.begin(), shoot.shots.end());
+            if (session && session->closed()) break;
+        }
+    } catch (const std::exception& e) {
+        std::cout << "glimmerfete: error: " << e.what() << '\n';
+        total.error = true;
+    }
+    if (!plan.options.shotsDir.empty() && !shots.empty()) {
+        std::string error;
+        const auto sheet = std::filesystem::path(plan.options.shotsDir) / "contact-sheet.png";
+        if (writeContactSheet(shots, sheet, error))
+            std::cout << "autoplay: " << shots.size() << " screenshots and " << sheet.string()
+                      << '\n';
+        else
+            std::cout << "autoplay: no contact sheet: " << error << '\n';
+    }
+    std::cout << "autoplay: " << finished << " of " << played << " activities reached their end\n"
+              << automation::summaryLine(total) << std::endl;
+    if (total.error) return 2;
+    return played > 0 && finished == played ? 0 : 1;
+}
+
+}  // namespace run
