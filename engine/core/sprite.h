@@ -37,7 +37,9 @@ private:
 };
 
 // Bar-type progress indicator. With midpoint m, change rate r (per axis) and percentage p it shows
-// a fraction (1 - r) + r p / 100 of its image along each axis, growing out from m.
+// a fraction (1 - r) + r p / 100 of its image along each axis, growing out from m: the shown
+// span is centred on m and pushed back inside the image, so m = 0 fills from the left (bottom)
+// edge, m = 1 from the right (top) edge and m = 0.5 both ways. Midpoint y = 1 is the top (y up).
 class ProgressBar : public Node {
 public:
     explicit ProgressBar(const std::string& image);
