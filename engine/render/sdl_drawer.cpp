@@ -100,10 +100,13 @@ void SdlDrawer::drawOne(const DrawCommand& cmd, float sx, float sy, float outH) 
         px[i] = {w.x * sx, outH - w.y * sy};
     }
 
+    // Upright (allowing the float dust of a 180 degree turn, which is a double mirror): a plain
+    // copy, many times faster than geometry in software.
     const Affine& t = cmd.transform;
-    if (t.b == 0 && t.c == 0) {
-        // Axis-aligned: a plain copy, many times faster than geometry in software. Mirroring
-        // (negative scale, or a flipped uv rectangle) becomes SDL's flip flags.
+    if (t.a * t.d - t.b * t.c == 0) return;  // scaled to nothing on some axis
+    const float dust = 1e-6f * (std::fabs(t.a) + std::fabs(t.d));
+    if (std::fabs(t.b) <= dust && std::fabs(t.c) <= dust && t.a != 0 && t.d != 0) {
+        // Mirroring (negative scale, or a flipped uv rectangle) becomes SDL's flip flags.
         const float x0 = std::min(px[0].x, px[2].x), x1 = std::max(px[0].x, px[2].x);
         const float y0 = std::min(px[0].y, px[2].y), y1 = std::max(px[0].y, px[2].y);
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
@@ -133,12 +136,17 @@ void SdlDrawer::drawOne(const DrawCommand& cmd, float sx, float sy, float outH) 
         return;
     }
 
-    // Rotated or skewed: two triangles. The tint rides on the vertex colours, so the texture's
-    // own modulation must be neutral.
-    SDL_Vertex verts[4];
+    // Rotated or skewed: two triangles, each with its own three vertices. SDL 2.26's software
+    // renderer turns two triangles that share two vertex indices and span an upright rectangle
+    // into a plain copy, which loses the texture's turn (a quad turned by 90 degrees drew
+    // unturned, and its rectangle test misfires on other shapes too). Distinct indices never
+    // match, so the triangles are always rasterised as given. The tint rides on the vertex
+    // colours, so the texture's own modulation must be neutral.
     const SDL_Color color = toSdl(cmd.color);
-    for (int i = 0; i < 4; ++i) verts[i] = {px[i], color, uvs[i]};
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    static const int kCorner[6] = {0, 1, 2, 0, 2, 3};
+    static const int kIndices[6] = {0, 1, 2, 3, 4, 5};
+    SDL_Vertex verts[6];
+    for (int i = 0; i < 6; ++i) verts[i] = {px[kCorner[i]], color, uvs[kCorner[i]]};
     if (tex) {
         SDL_SetTextureBlendMode(tex, blend);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -146,7 +154,7 @@ void SdlDrawer::drawOne(const DrawCommand& cmd, float sx, float sy, float outH) 
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, blend);
     }
-    SDL_RenderGeometry(renderer_, tex, verts, 4, kIndices, 6);
+    SDL_RenderGeometry(renderer_, tex, verts, 6, kIndices, 6);
 }
 
 void unpremultiply(Pixels& pixels) {

@@ -1,0 +1,213 @@
+// Render-to-texture: what a capture holds, when its callback runs, and how a failed write ends.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "render_fixture.h"
+
+namespace eng::rendertest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Done {
+    int calls = 0;
+    bool ok = false;
+    std::string path;
+    std::thread::id thread;
+};
+
+Director::SaveCallback recordInto(Done& d) {
+    return [&d](bool ok, const std::string& path) {
+        ++d.calls;
+        d.ok = ok;
+        d.path = path;
+        d.thread = std::this_thread::get_id();
+    };
+}
+
+// Files in `dir` other than the fixtures: what a capture left behind.
+std::vector<std::string> leftovers(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".tmp") != std::string::npos || name.find("pic") != std::string::npos) {
+            out.push_back(fs::relative(e.path(), dir).string());
+        }
+    }
+    return out;
+}
+
+class Capture : public RenderWorld {
+  protected:
+    void SetUp() override {
+        RenderWorld::SetUp();
+        writeStandardImages();
+        start();
+    }
+};
+
+TEST_F(Capture, HoldsTheSceneAsItWasWhenAskedWithStraightAlpha) {
+    addSprite("red.png", {100, 100});
+    Sprite* button = addSprite("green.png", {300, 100});
+    Sprite* ghost = addSprite("half.png", {500, 100});
+    Sprite* moved = addSprite("white.png", {700, 300});
+    // The photo hides the controls, captures, and shows them again straight away.
+    button->setVisible(false);
+    Done done;
+    rt_.director->captureNode(*scene_, "pic.png", recordInto(done));
+    button->setVisible(true);
+    moved->setPosition({700, 600});
+    // Purging the cache must not take a recorded texture away from the capture.
+    rt_.director->textures().removeAll();
+    rt_.frames(2);
+
+    ASSERT_EQ(done.calls, 1);
+    ASSERT_TRUE(done.ok);
+    EXPECT_EQ(fs::path(done.path), dir_ / "pic.png");
+    Pixels png;
+    int channels = 0;
+    ASSERT_TRUE(readPng(dir_ / "pic.png", png, &channels));
+    EXPECT_EQ(png.width, 1024);
+    EXPECT_EQ(png.height, 768);
+    EXPECT_EQ(channels, 4) << "the PNG has no alpha channel";
+    EXPECT_TRUE(
+        pixelsMatch(png,
+                    {{"shown sprite", {100, 100}, kRed},
+                     {"control hidden at capture time", {300, 100}, kClear},
+                     {"half-transparent sprite keeps its colour", {500, 100}, {255, 0, 0, 128}},
+                     {"moved sprite, where it was", {700, 300}, kWhite},
+                     {"moved sprite, where it went", {700, 600}, kClear},
+                     {"empty background", {900, 700}, kClear}},
+                    2, dir_ / "actual.png"));
+    (void)ghost;
+}
+
+TEST_F(Capture, CallbackRunsOnTheMainThreadAfterTheNextFramesDraw) {
+    addSprite("red.png", {100, 100});
+    Done done;
+    rt_.director->captureNode(*scene_, "pic.png", recordInto(done));
+    EXPECT_EQ(rt_.director->pendingCaptures(), 1);
+    EXPECT_EQ(done.calls, 0) << "the callback ran inside captureNode";
+    rt_.frames(1);  // draws and starts the encoder; the file is not announced yet
+    EXPECT_EQ(done.calls, 0) << "the callback ran before the frame after the draw";
+    rt_.frames(1);
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_TRUE(done.ok);
+    EXPECT_EQ(done.thread, std::this_thread::get_id());
+    EXPECT_TRUE(fs::exists(dir_ / "pic.png")) << "announced before the file was whole";
+    EXPECT_EQ(rt_.director->pendingCaptures(), 0);
+    rt_.frames(3);
+    EXPECT_EQ(done.calls, 1) << "the callback ran twice";
+}
+
+TEST_F(Capture, ACallbackMayOutliveTheNodeAndAskForAnotherCapture) {
+    Sprite* s = addSprite("red.png", {100, 100});
+    Done second;
+    int firstCalls = 0;
+    rt_.director->captureNode(*s, "pic1.png", [&](bool ok, const std::string&) {
+        ++firstCalls;
+        EXPECT_TRUE(ok);
+        rt_.director->captureNode(*scene_, "pic2.png", recordInto(second));
+    });
+    s->removeFromParent();
+    rt_.frames(4);
+    EXPECT_EQ(firstCalls, 1);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(second.ok);
+    Pixels png;
+    ASSERT_TRUE(readPng(dir_ / "pic1.png", png));
+    EXPECT_TRUE(pixelsMatch(png, {{"removed sprite, recorded before", {100, 100}, kRed}}, 2,
+                            dir_ / "actual.png"));
+}
+
+TEST_F(Capture, AFailedWriteReportsFailureAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        std::function<std::string(Capture&)> prepare;  // returns the file name to ask for
+        bool renderer = true;
+    };
+    const Case cases[] = {
+        {"folder that does not exist", [](Capture&) { return std::string("missing/pic.png"); }},
+        {"a folder already holds the name",
+         [](Capture& t) {
+             fs::create_directories(t.dir_ / "pic.png");
+             return std::string("pic.png");
+         }},
+        {"no renderer", [](Capture&) { return std::string("pic.png"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_ / "pic.png", ec);
+        start(kDesignSize, c.renderer);
+        addSprite("red.png", {100, 100});
+        const std::string name = c.prepare(*this);
+        Done done;
+        ::testing::internal::CaptureStderr();
+        rt_.director->captureNode(*scene_, name, recordInto(done));
+        rt_.frames(2);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(done.calls, 1);
+        EXPECT_FALSE(done.ok);
+        EXPECT_NE(err.find("pic.png"), std::string::npos)
+            << "the error does not name the file: " << err;
+        EXPECT_FALSE(fs::is_regular_file(dir_ / name));
+        for (const std::string& f : leftovers(dir_)) {
+            EXPECT_EQ(f, "pic.png") << "left behind: " << f;  // only the blocking folder may stay
+        }
+    }
+}
+
+TEST_F(Capture, ReadOnlyFolderFailsCleanly) {
+    const fs::path ro = dir_ / "ro";
+    fs::create_directories(ro);
+    ::chmod(ro.c_str(), 0555);
+    // Root ignores permissions; then there is nothing to learn here.
+    if (std::ofstream(ro / "probe")) {
+        fs::remove(ro / "probe");
+        ::chmod(ro.c_str(), 0755);
+        GTEST_SKIP() << "running as a user who can write into read-only folders";
+    }
+    Pixels px{2, 2, std::vector<uint8_t>(16, 255)};
+    std::string error;
+    EXPECT_FALSE(writePng(px, (ro / "pic.png").string(), error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_empty(ro));
+    ::chmod(ro.c_str(), 0755);
+}
+
+TEST(WritePng, RejectsPixelsThatDoNotMatchTheirSize) {
+    const fs::path path =
+        fs::temp_directory_path() / ("gf_bad_" + std::to_string(::getpid()) + ".png");
+    const Pixels bad[] = {{0, 0, {}}, {2, 2, std::vector<uint8_t>(15)}, {-1, 4, {}}};
+    for (const Pixels& px : bad) {
+        std::string error;
+        EXPECT_FALSE(writePng(px, path.string(), error));
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST(WritePng, ReplacesAnOldFileWhole) {
+    const fs::path path =
+        fs::temp_directory_path() / ("gf_replace_" + std::to_string(::getpid()) + ".png");
+    std::ofstream(path) << "an older, broken picture";
+    Pixels px{3, 2, {}};
+    for (int i = 0; i < 6; ++i)
+        px.rgba.insert(px.rgba.end(), {10, 20, 30, static_cast<uint8_t>(40 * i)});
+    std::string error;
+    ASSERT_TRUE(writePng(px, path.string(), error)) << error;
+    Pixels back;
+    ASSERT_TRUE(readPng(path, back));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, px.rgba);
+    fs::remove(path);
+}
+
+}  // namespace
+}  // namespace eng::rendertest
