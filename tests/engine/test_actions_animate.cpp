@@ -108,6 +108,15 @@ TEST_F(ActionAnimate, OddInputsFinishQuietlyInsteadOfHanging) {
     EXPECT_GE(instant->step(0), 0);
     EXPECT_EQ(s->imageName(), "frame_2.png");
 
+    // A missing frame image gives an empty sprite for that frame, and the animation goes on.
+    auto gap = act::animate({"frame_0.png", "missing_frame.png", "frame_1.png"}, 0.1, 1);
+    gap->start(s);
+    gap->step(0.1);
+    EXPECT_EQ(s->contentSize(), (Size{0, 0}));
+    EXPECT_GE(gap->step(0.2), 0);
+    EXPECT_EQ(s->imageName(), "frame_1.png");
+    EXPECT_EQ(s->contentSize(), (Size{20, 10}));
+
     // On a node that is no sprite the timing still holds; nothing is drawn differently.
     Node* n = addNode();
     auto onNode = act::animate(kFrames, 0.1, 1);
