@@ -5,7 +5,6 @@
 // action drives) is left alone by an action that has nothing to change there.
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <utility>
 
