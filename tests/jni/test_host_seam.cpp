@@ -1,0 +1,63 @@
+// The game sees one host seam: the recording host of tests and the JNI host of Android answer the
+// same session of calls the same way, so code written against eng::Host runs on either.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/recording.h"
+#include "host/jni/jni_host.h"
+#include "tests/jni/test_vm.h"
+
+namespace {
+
+constexpr const char* kActivity = "com/tallowpine/GlimmerFete/AppActivity";
+
+struct HostCall {
+    const char* method;
+    const char* signature;
+    std::optional<bool> arg;
+};
+
+// What a child's session asks of the host: the main menu, the activity select entered from it, a
+// locked activity, a photo saved, and a method this host activity does not have.
+constexpr HostCall kSession[] = {
+    {"cacheInterstitial", "()V", std::nullopt}, {"showInterstitial", "()V", std::nullopt},
+    {"cacheInterstitial", "()V", std::nullopt}, {"ApplovinInterstitial", "()V", std::nullopt},
+    {"SaveImageAndroidJNI", "(Z)V", true},      {"rateThisApp", "()V", std::nullopt},
+};
+
+// The routine knows only the seam; it reports which calls the host had.
+std::vector<bool> playSession(eng::Host& host) {
+    std::vector<bool> found;
+    for (const HostCall& call : kSession)
+        found.push_back(host.callStatic(kActivity, call.method, call.signature, call.arg));
+    return found;
+}
+
+TEST(HostSeam, RecordingAndJniHostsAnswerTheSameSessionAlike) {
+    eng::headless::RecordingHost recording;
+    recording.available = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial",
+                           "SaveImageAndroidJNI"};
+    jnitest::TestVm& vm = jnitest::TestVm::get();
+    vm.takeCalls();
+    host::JniHost jni(vm.vm(), vm.appLoader());
+
+    const std::vector<bool> fromRecording = playSession(recording);
+    const std::vector<bool> fromJni = playSession(jni);
+    EXPECT_EQ(fromJni, fromRecording);
+    EXPECT_EQ(fromJni, (std::vector<bool>{true, true, true, true, true, false}));
+
+    // The same calls, with the same argument, reached both hosts.
+    std::vector<std::string> recorded;
+    for (const auto& call : recording.calls) {
+        if (!call.found) continue;
+        recorded.push_back(call.method + (call.arg ? (*call.arg ? " true" : " false") : ""));
+    }
+    EXPECT_EQ(vm.takeCalls(), recorded);
+    EXPECT_FALSE(vm.env()->ExceptionCheck());
+}
+
+}  // namespace
