@@ -183,9 +183,9 @@ void LevelScreen::tapPicture() {
     using namespace eng::act;
     const float sx = scalefactorx, sy = scalefactory;
     eng::Director::get().audio().playEffect(kPictureSound);
-    activityIcon->runAction(seq(delay(0.3),
-                                together(scaleTo(0.4, sx, sy * 0.8f), skewTo(0.4, -7, 0)),
-                                easeBackOut(together(scaleTo(0.4, sx, sy), skewTo(0.4, 0, 0)))));
+    activityIcon->runAction(
+        seq(delay(0.3), together(scaleTo(0.4, sx, sy * 0.8f), skewTo(0.4, -7, 0)),
+            together(easeBackOut(scaleTo(0.4, sx, sy)), easeBackOut(skewTo(0.4, 0, 0)))));
     if (isLocked(NextIcon)) {
         // The tap itself is the unlock; the game does not wait for the video.
         showVideoAd();

@@ -41,8 +41,12 @@ bool routeTo(int code, bool setVariables) {
     if (!canRoute(code)) {
         // Reachable only in a build that lacks the activity; tell the developer which one.
         const Route* route = findRoute(code);
-        std::fprintf(stderr, "glimmer: routing code %d goes nowhere (%s is not built in)\n", code,
-                     route ? route->screenClass : "no such code");
+        if (route) {
+            std::fprintf(stderr, "glimmer: routing code %d goes nowhere: %s is not built in\n",
+                         code, route->screenClass);
+        } else {
+            std::fprintf(stderr, "glimmer: routing code %d goes nowhere: no such code\n", code);
+        }
         return false;
     }
     // Before the build: the new screen reads what the route sets (the dress-up screens build
