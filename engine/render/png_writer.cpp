@@ -28,15 +28,16 @@ namespace eng {
 
 namespace {
 
-// stb's defaults (level 8, every filter tried on every row) take ~130 ms for a 1024 x 768
-// picture. Its compressor never goes below level 5, and one fixed filter skips the per-row
-// trial of all five; "up" (2) suits our pictures (flat areas, soft vertical gradients) well.
-// The knobs are globals in stb: set them once, before any thread encodes.
+// stb's defaults (level 8, all five filters tried on every row) take ~75 ms for a screen-sized
+// picture here. Its compressor never goes below level 5, and one fixed filter skips the per-row
+// trial; "sub" (1) was the fastest on screen-like pictures (~19 ms, files ~20% larger), see
+// bench/bench_engine_capture.cpp. The knobs are globals in stb: set them once, before any thread
+// encodes.
 void configureEncoder() {
     static std::once_flag once;
     std::call_once(once, [] {
         stbi_write_png_compression_level = 5;
-        stbi_write_force_png_filter = 2;
+        stbi_write_force_png_filter = 1;
     });
 }
 

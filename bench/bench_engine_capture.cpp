@@ -1,0 +1,146 @@
+// A 1024 x 768 capture: the recorded scene rendered into a transparent target and read back,
+// then its PNG written (temporary name, rename). Each half is measured alone as well, since
+// only the encode runs off the main thread.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/renderer.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/headless/headless.h"
+
+// A private copy of stb_image_write at its default settings, to show what the engine's fast
+// settings buy. Its globals are this file's own; the engine's encoder is untouched.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path benchDir() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / ("gf_bench_capture_" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        // A screen-like picture: a full-size gradient background and a few stickers.
+        eng::Pixels bg;
+        bg.width = 1024, bg.height = 768;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                bg.rgba.insert(bg.rgba.end(),
+                               {static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 3),
+                                static_cast<uint8_t>(200 - y / 8), 255});
+            }
+        }
+        eng::Pixels sticker;
+        sticker.width = sticker.height = 160;
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const int dx = x - 80, dy = y - 80;
+                const bool in = dx * dx + dy * dy < 75 * 75;
+                sticker.rgba.insert(sticker.rgba.end(),
+                                    {255, static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                     static_cast<uint8_t>(in ? 255 : 0)});
+            }
+        }
+        std::string error;
+        eng::writePng(bg, (d / "bg.png").string(), error);
+        eng::writePng(sticker, (d / "sticker.png").string(), error);
+        return d;
+    }();
+    return dir;
+}
+
+eng::headless::Runtime makeScreen() {
+    eng::headless::Options options;
+    options.writableDir = benchDir();
+    options.assetRoots = {benchDir()};
+    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
+    auto scene = eng::Scene::create();
+    auto* bg = scene->addChild(eng::Sprite::create("bg.png"));
+    bg->setPosition(512, 384);
+    for (int i = 0; i < 12; ++i) {
+        auto* s = scene->addChild(eng::Sprite::create("sticker.png"));
+        s->setPosition(100.0f + 70 * i, 200.0f + 30 * (i % 5));
+        s->setRotation(i % 3 == 0 ? 15.0f * i : 0.0f);
+    }
+    rt.director->runWithScene(std::move(scene));
+    rt.frames(1);
+    return rt;
+}
+
+// The whole capture as a screen asks for it, through the director (record, draw, encode,
+// callback), in frames of a headless run.
+void BM_CaptureWithPngWrite(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScreen();
+    bool ok = true;
+    for (auto _ : state) {
+        rt.director->captureNode(*rt.director->runningScene(), "capture.png",
+                                 [&ok](bool done, const std::string&) { ok = ok && done; });
+        rt.frames(2);  // the draw and encode, then the callback
+    }
+    if (!ok) state.SkipWithError("a capture failed");
+}
+BENCHMARK(BM_CaptureWithPngWrite)->Unit(benchmark::kMillisecond);
+
+// Main-thread part only: render the recorded list into the 1024 x 768 target and read it back.
+void BM_CaptureRenderOnly(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScreen();
+    const eng::DrawList list = rt.director->buildDrawList();
+    eng::Pixels px;
+    for (auto _ : state) {
+        if (!rt.director->renderer()->renderToPixels(list, 1024, 768, px)) {
+            state.SkipWithError("render failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_CaptureRenderOnly)->Unit(benchmark::kMillisecond);
+
+// Worker-thread part only: encode and write the PNG.
+void BM_CapturePngWriteOnly(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScreen();
+    eng::Pixels px;
+    rt.director->renderer()->renderToPixels(rt.director->buildDrawList(), 1024, 768, px);
+    const std::string path = (benchDir() / "write.png").string();
+    std::string error;
+    for (auto _ : state) {
+        if (!eng::writePng(px, path, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(BM_CapturePngWriteOnly)->Unit(benchmark::kMillisecond);
+
+// For comparison: encoding the same picture in memory with stb's default settings.
+void BM_PngEncodeStbDefaults(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScreen();
+    eng::Pixels px;
+    rt.director->renderer()->renderToPixels(rt.director->buildDrawList(), 1024, 768, px);
+    int length = 0;
+    for (auto _ : state) {
+        unsigned char* png = stbi_write_png_to_mem(px.rgba.data(), 1024 * 4, 1024, 768, 4, &length);
+        benchmark::DoNotOptimize(png);
+        STBIW_FREE(png);
+    }
+    state.counters["bytes"] = length;
+}
+BENCHMARK(BM_PngEncodeStbDefaults)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+// Software-target drawing of a scene of N sprites, each running a repeat-forever sequence (the
+// scenes of bench_engine_update: moving, growing and turning). One iteration is one full
+// software frame: the scene's draw list built, rasterised onto a 1024 x 768 surface.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/action.h"
+#include "engine/core/director.h"
+#include "engine/core/renderer.h"
+#include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/headless/headless.h"
+
+namespace {
+
+std::filesystem::path benchDir() {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() /
+                 ("gf_bench_draw_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        // A soft-edged dot, like the game's stickers: blending matters for the cost.
+        eng::Pixels px;
+        px.width = px.height = 32;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const int dx = x - 16, dy = y - 16;
+                const uint8_t a = dx * dx + dy * dy < 14 * 14 ? 255 : 0;
+                px.rgba.insert(px.rgba.end(), {255, static_cast<uint8_t>(8 * x), 64, a});
+            }
+        }
+        std::string error;
+        eng::writePng(px, (d / "dot.png").string(), error);
+        return d;
+    }();
+    return dir;
+}
+
+eng::headless::Runtime makeScene(int count) {
+    eng::headless::Options options;
+    options.writableDir = benchDir();
+    options.assetRoots = {benchDir()};
+    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
+    auto scene = eng::Scene::create();
+    for (int i = 0; i < count; ++i) {
+        auto* s = scene->addChild(eng::Sprite::create("dot.png"));
+        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i / 1000));
+        const double d = 0.2 + 0.01 * (i % 17);
+        s->runAction(eng::act::repeatForever(eng::act::seq(
+            eng::act::moveBy(d, {10, 5}), eng::act::scaleTo(d, 1.5f), eng::act::rotateBy(d, 90),
+            eng::act::moveBy(d, {-10, -5}), eng::act::scaleTo(d, 1.0f))));
+    }
+    rt.director->runWithScene(std::move(scene));
+    // Part-way through the sequences: a mix of upright, scaled and turned sprites.
+    rt.frames(20);
+    return rt;
+}
+
+void BM_EngineDraw(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScene(static_cast<int>(state.range(0)));
+    eng::Renderer* renderer = rt.director->renderer();
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    renderer->drawFrame(rt.director->buildDrawList());  // textures uploaded before measuring
+    for (auto _ : state) {
+        renderer->drawFrame(rt.director->buildDrawList());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_EngineDraw)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same, with every sprite upright (no rotation): the plain-copy path.
+void BM_EngineDrawUpright(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScene(static_cast<int>(state.range(0)));
+    eng::Renderer* renderer = rt.director->renderer();
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    for (eng::Node* n : rt.director->runningScene()->children()) {
+        n->stopAllActions();
+        n->setRotation(0);
+        n->setScale(1);
+    }
+    renderer->drawFrame(rt.director->buildDrawList());
+    for (auto _ : state) {
+        renderer->drawFrame(rt.director->buildDrawList());
+    }
+}
+BENCHMARK(BM_EngineDrawUpright)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
