@@ -1,0 +1,230 @@
+#include "tools/assetgen/generate.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/contact_sheet.h"
+#include "tools/assetgen/glyphs.h"
+#include "tools/assetgen/image_recipe.h"
+#include "tools/assetgen/manifest.h"
+#include "tools/assetgen/particle_recipe.h"
+#include "tools/assetgen/sound_recipe.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace assetgen {
+
+namespace fs = std::filesystem;
+
+std::string encodePng(const unsigned char* rgba, int w, int h) {
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
+        },
+        &out, w, h, 4, rgba, w * 4);
+    return out;
+}
+
+bool writeFileAtomic(const fs::path& path, const void* data, size_t size, std::string& error) {
+    fs::path tmp = path;
+    tmp += ".part";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f || !f.write(static_cast<const char*>(data), std::streamsize(size)) || !f.flush()) {
+            error = "cannot write " + tmp.string();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot rename " + tmp.string() + " to " + path.filename().string() + ": " +
+                ec.message();
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct Output {
+    std::string bytes;
+    std::string error;
+    Canvas thumb;  // images only: the contact-sheet cell picture
+};
+
+std::string where(const Options& o, const Row& row) {
+    return o.manifest.filename().string() + ":" + std::to_string(row.line) + ": " + row.file + ": ";
+}
+
+void build(const Row& row, Glyphs& glyphs, Output& out) {
+    switch (row.kind) {
+        case Kind::Image: {
+            Canvas cv(row.width, row.height);
+            if (!paintImage(row.recipe, glyphs, cv, out.error)) return;
+            std::vector<uint8_t> px = cv.toRGBA8();
+            out.bytes = encodePng(px.data(), row.width, row.height);
+            if (out.bytes.empty()) out.error = "PNG encoding failed";
+            float s =
+                std::min({1.f, float(kThumbSize) / row.width, float(kThumbSize) / row.height});
+            out.thumb = Canvas(std::max(1, int(row.width * s)), std::max(1, int(row.height * s)));
+            out.thumb.drawCanvas(cv, 0, 0, s);
+            return;
+        }
+        case Kind::Sound: {
+            std::vector<float> pcm;
+            if (!synthSound(row.recipe, row.seconds, row.loop, pcm, out.error)) return;
+            bool mp3 = row.file.size() > 4 && row.file.compare(row.file.size() - 4, 4, ".mp3") == 0;
+            std::vector<unsigned char> data;
+            if (mp3) {
+                if (!encodeMp3(pcm, data, out.error)) return;
+            } else {
+                data = encodeWav(pcm);
+            }
+            out.bytes.assign(data.begin(), data.end());
+            return;
+        }
+        case Kind::Particles: {
+            ParticleFile pf;
+            if (!buildParticleFile(row.recipe, pf, out.error)) return;
+            out.bytes = pf.xml;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool generatePack(const Options& o, Report& report, std::ostream& err) {
+    auto start = std::chrono::steady_clock::now();
+    std::string text;
+    if (!readFile(o.manifest.string(), text)) {
+        err << "assetgen: cannot read the manifest " << o.manifest << "\n";
+        return false;
+    }
+    std::vector<Row> rows;
+    std::vector<std::string> errors;
+    if (!parseManifest(text, o.manifest.filename().string(), rows, errors)) {
+        for (const std::string& e : errors) err << e << "\n";
+        return false;
+    }
+
+    // Cross-row check: every particle file's texture must itself be an image of the pack.
+    std::set<std::string> images;
+    for (const Row& r : rows)
+        if (r.kind == Kind::Image) images.insert(r.file);
+    bool ok = true;
+    for (const Row& r : rows) {
+        if (r.kind != Kind::Particles) continue;
+        ParticleFile pf;
+        std::string e;
+        if (buildParticleFile(r.recipe, pf, e) && !images.count(pf.texture)) {
+            err << where(o, r) << "texture " << pf.texture << " is not an image row\n";
+            ok = false;
+        }
+    }
+    if (!ok) return false;
+
+    Glyphs glyphs;
+    std::string e;
+    fs::path emojiFont = o.emojiFont.empty() ? findEmojiFont() : o.emojiFont;
+    if (emojiFont.empty() || !glyphs.openEmoji(emojiFont, e)) {
+        err << "assetgen: "
+            << (e.empty() ? "Noto Color Emoji not found (install fonts-noto-color-emoji)" : e)
+            << "\n";
+        return false;
+    }
+    glyphs.openText(o.textFont);
+    if (!glyphs.hasTextFont())
+        err << "assetgen: no text font found; titles use the built-in stroke font\n";
+
+    // Everything is built in memory first: a bad row stops the run before any file changes.
+    std::vector<Output> outputs(rows.size());
+    int threads = o.jobs > 0 ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min<int>(threads, int(rows.size()));
+    stbi_write_png_compression_level = 6;  // set before the workers start: a shared global
+    // Big images first, so the slowest rows do not end up last on one thread.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return size_t(rows[a].width) * rows[a].height > size_t(rows[b].width) * rows[b].height;
+    });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < order.size();)
+            build(rows[order[k]], glyphs, outputs[order[k]]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!outputs[i].error.empty()) {
+            err << where(o, rows[i]) << outputs[i].error << "\n";
+            ok = false;
+        }
+    if (!ok) return false;
+
+    std::error_code ec;
+    fs::create_directories(o.outDir, ec);
+    if (ec) {
+        err << "assetgen: cannot create " << o.outDir << ": " << ec.message() << "\n";
+        return false;
+    }
+    std::set<std::string> names;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        names.insert(r.file);
+        if (!writeFileAtomic(o.outDir / r.file, outputs[i].bytes.data(), outputs[i].bytes.size(),
+                             e)) {
+            err << where(o, r) << e << "\n";
+            return false;
+        }
+        report.bytes += outputs[i].bytes.size();
+        if (r.kind == Kind::Image)
+            ++report.images;
+        else if (r.kind == Kind::Sound)
+            ++report.sounds;
+        else
+            ++report.particles;
+    }
+    // A renamed or removed row must not leave its old file behind to satisfy a typo.
+    for (const auto& entry : fs::directory_iterator(o.outDir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && !names.count(name)) fs::remove(entry.path(), ec);
+    }
+
+    if (!o.contactSheet.empty()) {
+        std::vector<SheetCell> cells;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].kind == Kind::Image)
+                cells.push_back({rows[i].file, rows[i].width, rows[i].height, &outputs[i].thumb});
+        if (!writeContactSheet(cells, glyphs, o.contactSheet, e)) {
+            err << "assetgen: contact sheet: " << e << "\n";
+            return false;
+        }
+    }
+    report.threads = threads;
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
+}  // namespace assetgen
