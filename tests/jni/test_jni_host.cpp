@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/jni/host_store.h"
 #include "host/jni/jni_host.h"
 #include "host/jni/library_load.h"
 #include "tests/jni/test_vm.h"
@@ -237,6 +239,31 @@ TEST_F(JniHostTest, TheLibraryLoadedByTheActivityKeepsTheActivitysLoader) {
     game.join();
     EXPECT_TRUE(called);
     EXPECT_EQ(vm.takeCalls(), std::vector<std::string>{"ApplovinInterstitial"});
+}
+
+TEST_F(JniHostTest, TheActivityAnswersThroughTheGamesStore) {
+    vm.loadLibraryFromActivity(GF_HOST_JNI_LIBRARY);
+    std::map<std::string, bool> store;
+
+    // Before the game hands its store over, a write changes nothing and a read is the fallback.
+    vm.setStoredFromActivity("AllowApplovin", true);
+    EXPECT_TRUE(vm.getStoredFromActivity("rectads", true));
+    EXPECT_TRUE(store.empty());
+
+    host::setHostStore({[&](const std::string& key, bool fallback) {
+                            const auto it = store.find(key);
+                            return it == store.end() ? fallback : it->second;
+                        },
+                        [&](const std::string& key, bool value) { store[key] = value; }});
+    vm.setStoredFromActivity("AllowApplovin", true);  // the rewarded video was watched
+    vm.setStoredFromActivity(nullptr, true);          // a host bug, ignored
+    EXPECT_EQ(store, (std::map<std::string, bool>{{"AllowApplovin", true}}));
+    store["rectads"] = true;
+    EXPECT_TRUE(vm.getStoredFromActivity("rectads", false));
+    EXPECT_FALSE(vm.getStoredFromActivity("neverWritten", false));
+    EXPECT_TRUE(vm.getStoredFromActivity(nullptr, true));
+    host::setHostStore({});
+    EXPECT_FALSE(vm.getStoredFromActivity("rectads", false));
 }
 
 }  // namespace

@@ -188,4 +188,27 @@ void TestVm::loadLibraryFromActivity(const std::string& path) {
     env_->DeleteLocalRef(cls);
 }
 
+void TestVm::setStoredFromActivity(const char* key, bool value) {
+    jclass cls = activityClass();
+    jstring text = key ? env_->NewStringUTF(key) : nullptr;
+    env_->CallStaticVoidMethod(cls,
+                               staticMethod(cls, "nativeSetStoredBool", "(Ljava/lang/String;Z)V"),
+                               text, static_cast<jboolean>(value));
+    check(env_, true, "nativeSetStoredBool");
+    if (text) env_->DeleteLocalRef(text);
+    env_->DeleteLocalRef(cls);
+}
+
+bool TestVm::getStoredFromActivity(const char* key, bool fallback) {
+    jclass cls = activityClass();
+    jstring text = key ? env_->NewStringUTF(key) : nullptr;
+    const jboolean value = env_->CallStaticBooleanMethod(
+        cls, staticMethod(cls, "nativeGetStoredBool", "(Ljava/lang/String;Z)Z"), text,
+        static_cast<jboolean>(fallback));
+    check(env_, true, "nativeGetStoredBool");
+    if (text) env_->DeleteLocalRef(text);
+    env_->DeleteLocalRef(cls);
+    return value == JNI_TRUE;
+}
+
 }  // namespace jnitest

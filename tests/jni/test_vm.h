@@ -31,6 +31,9 @@ class TestVm {
     void failNextShow();
     // System.load from the double's class, as the activity loads the game library.
     void loadLibraryFromActivity(const std::string& path);
+    // The activity's natives, called as Java calls them; a null key is passed as a Java null.
+    void setStoredFromActivity(const char* key, bool value);
+    bool getStoredFromActivity(const char* key, bool fallback);
 
   private:
     TestVm();

@@ -40,6 +40,11 @@ public final class AppActivity {
         record(flag ? "SaveImageAndroidJNI true" : "SaveImageAndroidJNI false");
     }
 
+    /** The game library's answers channel, as the real activity declares it (see host_store.h). */
+    static native void nativeSetStoredBool(String key, boolean value);
+
+    static native boolean nativeGetStoredBool(String key, boolean fallback);
+
     /** Every call since the last take, in order; the record starts empty again. */
     static synchronized String[] takeCalls() {
         String[] taken = calls.toArray(new String[0]);
