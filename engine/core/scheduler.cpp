@@ -151,8 +151,8 @@ void Scheduler::stepUpdates() {
 }
 
 void Scheduler::fireTimers() {
-    // Timers armed from here on (by a timer's own callback) wait for the next frame, even at 0 s.
-    const uint64_t limit = timerSeqCounter();
+    // Due timers are collected before any fires, so one armed by a timer's own callback (even
+    // at 0 s) waits for the next frame.
     struct Due {
         double at;
         uint64_t seq;
@@ -162,7 +162,6 @@ void Scheduler::fireTimers() {
     for (Node* n : timerNodes_) {
         if (!n || !n->running_) continue;
         for (auto& t : n->internals().timers) {
-            if (t.seq >= limit) continue;
             if (t.count.fromNextFrame) t.count = {false, now_};
             if (now_ - t.count.t0 >= t.delay - kTimeEpsilon) {
                 due.push_back({t.count.t0 + t.delay, t.seq, n});
