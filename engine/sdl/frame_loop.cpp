@@ -56,7 +56,7 @@ void runGameLoop(Director& director, Window& window, AppDelegate& app, const Loo
                 break;
         }
     };
-    while (!quit && !director.isEnded()) {
+    while (!quit && !director.isEnded() && (!hooks.keepGoing || hooks.keepGoing())) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) onEvent(e);
         if (quit) break;
