@@ -50,8 +50,9 @@ int playWindow(const Plan& plan) {
                     std::cerr << "glimmerfete: the game did not start\n";
                     code = 1;
                 } else {
-                    eng::sdl::runGameLoop(director, window, *app,
-                                          {[&] { hostPtr->afterFrame(director); }});
+                    eng::sdl::LoopHooks hooks;
+                    hooks.afterFrame = [&] { hostPtr->afterFrame(director); };
+                    eng::sdl::runGameLoop(director, window, *app, hooks);
                 }
             }
         }
