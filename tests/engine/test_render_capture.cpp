@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -166,17 +167,24 @@ TEST_F(Capture, ReadOnlyFolderFailsCleanly) {
     const fs::path ro = dir_ / "ro";
     fs::create_directories(ro);
     ::chmod(ro.c_str(), 0555);
-    // Root ignores permissions; then there is nothing to learn here.
-    if (std::ofstream(ro / "probe")) {
-        fs::remove(ro / "probe");
-        ::chmod(ro.c_str(), 0755);
-        GTEST_SKIP() << "running as a user who can write into read-only folders";
+    // False + a message, and nothing at all left in the folder.
+    auto failsCleanly = [&ro] {
+        Pixels px{2, 2, std::vector<uint8_t>(16, 255)};
+        std::string error;
+        return !writePng(px, (ro / "pic.png").string(), error) && !error.empty() &&
+               fs::is_empty(ro);
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(failsCleanly());
+    } else {
+        // Root writes anywhere: try it in a child process that has become an ordinary user.
+        EXPECT_EXIT(
+            {
+                if (::seteuid(65534) != 0) std::_Exit(2);
+                std::_Exit(failsCleanly() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
-    Pixels px{2, 2, std::vector<uint8_t>(16, 255)};
-    std::string error;
-    EXPECT_FALSE(writePng(px, (ro / "pic.png").string(), error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(fs::is_empty(ro));
     ::chmod(ro.c_str(), 0755);
 }
 
