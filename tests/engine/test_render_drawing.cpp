@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/render/sdl_drawer.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
 #include "render_fixture.h"
 
@@ -269,6 +270,37 @@ TEST(SdlDrawerCache, CopiesFollowTheLifeOfTheirTexture) {
         const uint8_t* p = drawAndRead(green);
         EXPECT_EQ(p[0], 0);
         EXPECT_EQ(p[1], 255);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// The window renderer over any SDL_Renderer (here a software one, so no display is needed):
+// frames fill the whole output, off-screen pictures come back at the asked size, and drawing
+// into a texture leaves the screen's own frame alone.
+TEST_F(DrawListRendering, WindowRendererDrawsFramesAndOffScreenPictures) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 256, 192, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        render::SdlRenderer renderer(sdl, nullptr);
+        DrawList list;
+        DrawCommand left;
+        left.quad = {{0, 0}, {512, 768}};
+        left.color = {255, 0, 0, 255};
+        list.push_back(left);
+        renderer.drawFrame(list);
+        Pixels pic;
+        ASSERT_TRUE(renderer.renderToPixels(list, 1024, 768, pic));
+        EXPECT_TRUE(
+            shows(pic, {{"left half", {100, 100}, kRed}, {"right half", {900, 100}, kClear}}));
+
+        Pixels frame{256, 192, std::vector<uint8_t>(256 * 192 * 4)};
+        SDL_ConvertPixels(256, 192, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), 256 * 4);
+        EXPECT_TRUE(
+            shows(frame, {{"left half", {100, 700}, kRed}, {"right half", {900, 700}, kBlack}}));
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
