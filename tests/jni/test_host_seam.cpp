@@ -1,13 +1,17 @@
-// The game sees one host seam: the recording host of tests and the JNI host of Android answer the
-// same session of calls the same way, so code written against eng::Host runs on either.
+// The game sees one host seam: the desktop window's host, the recording host of tests and the JNI
+// host of Android answer the same session of calls the same way, so code written against eng::Host
+// runs on any of them.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/headless/recording.h"
+#include "host/desktop/desktop_host.h"
 #include "host/jni/jni_host.h"
 #include "tests/jni/test_vm.h"
 
@@ -37,7 +41,7 @@ std::vector<bool> playSession(eng::Host& host) {
     return found;
 }
 
-TEST(HostSeam, RecordingAndJniHostsAnswerTheSameSessionAlike) {
+TEST(HostSeam, DesktopRecordingAndJniHostsAnswerTheSameSessionAlike) {
     eng::headless::RecordingHost recording;
     recording.available = {"cacheInterstitial", "showInterstitial", "ApplovinInterstitial",
                            "SaveImageAndroidJNI"};
@@ -45,9 +49,18 @@ TEST(HostSeam, RecordingAndJniHostsAnswerTheSameSessionAlike) {
     vm.takeCalls();
     host::JniHost jni(vm.vm(), vm.appLoader());
 
+    // The desktop host copies the picture into an album folder of its own here.
+    const auto dir = std::filesystem::path(testing::TempDir()) / "gf_host_seam";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Image.png") << "picture";
+    host::DesktopHost desktop(dir, dir / "album");
+
     const std::vector<bool> fromRecording = playSession(recording);
+    const std::vector<bool> fromDesktop = playSession(desktop);
     const std::vector<bool> fromJni = playSession(jni);
     EXPECT_EQ(fromJni, fromRecording);
+    EXPECT_EQ(fromJni, fromDesktop);
     EXPECT_EQ(fromJni, (std::vector<bool>{true, true, true, true, true, false}));
 
     // The same calls, with the same argument, reached both hosts.
@@ -58,6 +71,8 @@ TEST(HostSeam, RecordingAndJniHostsAnswerTheSameSessionAlike) {
     }
     EXPECT_EQ(vm.takeCalls(), recorded);
     EXPECT_FALSE(vm.env()->ExceptionCheck());
+    EXPECT_EQ(desktop.behaviour().albumCopies().size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
