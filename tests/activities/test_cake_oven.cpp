@@ -26,7 +26,9 @@ TEST_F(OvenTest, StepsRunCloseSwitchOnBakeSwitchOffOpenAndEachIgnoresTheOtherTar
     EXPECT_FALSE(v->doorFrame[3]->isVisible());
 
     d.tap(ovenSwitch());  // the door is open: the switch does nothing
+    d.wait(0.7);
     EXPECT_EQ(v->seqNo, 1);
+    EXPECT_EQ(d.soundCount("btnClick.mp3"), 0);
     EXPECT_EQ(v->ovenSwitch->imageName(), "Off.png");
     EXPECT_EQ(d.soundCount("press.mp3"), 0);
 
