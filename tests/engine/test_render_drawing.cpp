@@ -81,15 +81,21 @@ TEST_F(Drawing, SkewShearsTheQuadAlongEachAxis) {
 }
 
 TEST_F(Drawing, OpacityAndColourTintOnlyTheNodeItself) {
-    Sprite* parent = addSprite("white.png", {300, 300});
-    parent->setOpacity(128);
-    parent->setColor({255, 0, 0});
-    // The child sits beside its parent (child positions are in the parent's space).
-    Sprite* child = addSprite("green.png", {150, 50}, 0, parent);
-    (void)child;
-    EXPECT_TRUE(
-        shows(screenshot(), {{"half-opaque red parent on black", {300, 300}, {128, 0, 0, 255}},
-                             {"child at full strength", {300 - 50 + 150, 300 - 50 + 50}, kGreen}}));
+    // Upright quads tint through texture modulation, turned ones through vertex colours: both.
+    for (const float turn : {0.0f, 30.0f}) {
+        SCOPED_TRACE(turn == 0 ? "upright" : "turned");
+        start();
+        Sprite* parent = addSprite("white.png", {300, 300});
+        parent->setOpacity(128);
+        parent->setColor({255, 0, 0});
+        parent->setRotation(turn);
+        // The child sits beside its parent's centre (child positions are in the parent's space).
+        Sprite* child = addSprite("green.png", {50 + 150, 50}, 0, parent);
+        const Vec2 childAt = child->toWorld({20, 20});
+        EXPECT_TRUE(
+            shows(screenshot(), {{"half-opaque red parent on black", {300, 300}, {128, 0, 0, 255}},
+                                 {"child at full strength", childAt, kGreen}}));
+    }
 }
 
 TEST_F(Drawing, InvisibleNodesDrawNeitherThemselvesNorTheirChildren) {
