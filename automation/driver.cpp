@@ -119,6 +119,7 @@ void Driver::step() {
     if (options_.beforeFrame) options_.beforeFrame();
     runtime_.frames(1);
     if (driverHost_) driverHost_->afterFrame(director());
+    if (options_.afterFrame) options_.afterFrame(*this);
 }
 
 void Driver::frames(int n) {

@@ -60,6 +60,8 @@ struct DriverOptions {
     std::function<eng::headless::Runtime(eng::headless::Options)> makeRuntime;
     // Optional: runs before every frame (a window pumps its events and waits for its refresh).
     std::function<void()> beforeFrame;
+    // Optional: runs after every frame, once the host has had its turn (autoplay's screenshots).
+    std::function<void(class Driver&)> afterFrame;
 };
 
 class Driver {

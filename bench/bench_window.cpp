@@ -10,6 +10,7 @@
 
 #include "automation/driver.h"
 #include "engine/core/director.h"
+#include "engine/headless/recording.h"
 #include "engine/sdl/desktop_platform.h"
 #include "engine/sdl/frame_loop.h"
 #include "engine/sdl/input.h"
@@ -68,7 +69,11 @@ void BM_GameWindow(benchmark::State& state) {
         automation::GameHooks game = gameHooks();
         auto app = game.makeApp();
         eng::Services s;
-        s.audio = std::make_unique<eng::sdl::MixerAudio>();
+        // Arg 1: with SDL_mixer sound, as a person plays; 0: silent, to tell the mixer's share.
+        if (state.range(0))
+            s.audio = std::make_unique<eng::sdl::MixerAudio>();
+        else
+            s.audio = std::make_unique<eng::headless::RecordingAudio>();
         s.platform = std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow());
         s.host = std::make_unique<host::DesktopHost>(data, data / "album");
         s.renderer = window.makeRenderer();
@@ -97,7 +102,7 @@ void BM_GameWindow(benchmark::State& state) {
     state.counters["cpu_percent"] = cpu;
     state.counters["vsync"] = vsync;
 }
-BENCHMARK(BM_GameWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_GameWindow)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -19,8 +20,11 @@ std::unique_ptr<WindowSession> openSession(const Plan& plan) {
     return std::make_unique<WindowSession>(plan.width, plan.height, plan.fullscreen);
 }
 
-std::unique_ptr<automation::Driver> makeDriver(const Plan& plan, WindowSession* session) {
+std::unique_ptr<automation::Driver> makeDriver(
+    const Plan& plan, WindowSession* session,
+    std::function<void(automation::Driver&)> afterFrame = {}) {
     automation::DriverOptions o;
+    o.afterFrame = std::move(afterFrame);
     o.dataDir = plan.dataDir;
     o.assetRoots = plan.assetRoots;
     o.seed = plan.seed;
@@ -44,30 +48,44 @@ std::vector<std::string> needs(const std::filesystem::path& file) {
     return classes;
 }
 
-// Takes a picture whenever a new screen has settled (no fade or replacement under way).
+// Takes a picture of every screen once it has settled (it watches every frame): a second after it
+// arrived (the slide-ins done) with no fade or replacement under way; and one of how the run ended.
 class ScreenShooter {
   public:
+    static constexpr double kSettle = 1.0;
     ScreenShooter(std::filesystem::path dir, std::string prefix)
         : dir_(std::move(dir)), prefix_(std::move(prefix)) {}
     void operator()(automation::Driver& d) {
-        if (dir_.empty() || d.director().isFading() || d.director().hasPendingScene()) return;
+        if (dir_.empty()) return;
         std::string screen = d.screen();
         // The loading screen and the popups lie over an activity: they are screens too.
         for (const char* over : {"LoadingScreen", "ExitPopoupView"})
             if (d.layerCount(over) > 0) screen += std::string("+") + over;
-        if (screen.empty() || screen == last_) return;
-        last_ = screen;
-        char n[16];
-        std::snprintf(n, sizeof n, "%02d", ++count_);
-        const auto file = dir_ / (prefix_ + "-" + n + "-" + screen + ".png");
-        if (d.screenshot(file)) shots.push_back(file);
+        const double now = d.director().time();
+        if (screen != current_) current_ = screen, arrived_ = now;
+        if (screen.empty() || screen == shot_ || now - arrived_ < kSettle - 1e-6 ||
+            d.director().isFading() || d.director().hasPendingScene())
+            return;
+        shot_ = screen;
+        take(d, screen);
+    }
+    void last(automation::Driver& d) {
+        if (!dir_.empty() && !d.screen().empty()) take(d, d.screen() + "-end");
     }
     std::vector<std::filesystem::path> shots;
 
   private:
+    void take(automation::Driver& d, const std::string& what) {
+        char n[16];
+        std::snprintf(n, sizeof n, "%02d", ++count_);
+        const auto file = dir_ / (prefix_ + "-" + n + "-" + what + ".png");
+        if (d.screenshot(file)) shots.push_back(file);
+    }
+
     std::filesystem::path dir_;
     std::string prefix_;
-    std::string last_;
+    std::string current_, shot_;
+    double arrived_ = 0;
     int count_ = 0;
 };
 
@@ -139,14 +157,15 @@ int autoplay(const Plan& plan) {
                 continue;
             }
             ++played;
-            auto driver = makeDriver(plan, session.get());
             ScreenShooter shoot(plan.options.shotsDir, name);
-            shoot(*driver);
+            // Watched every frame, so a screen is caught a second after it arrived even in the
+            // middle of a long wait.
+            auto driver = makeDriver(plan, session.get(), [&](automation::Driver& d) { shoot(d); });
             automation::RunOptions ro;
             ro.outputDir = plan.options.shotsDir;
-            ro.afterCommand = [&](automation::Driver& d) { shoot(d); };
             const automation::RunResult r = automation::runScript(*driver, script, std::cout, ro);
             total += r;
+            shoot.last(*driver);
             const bool ok = !r.error && r.failed == 0;
             finished += ok ? 1 : 0;
             std::cout << "autoplay: " << name
