@@ -27,7 +27,8 @@ bool clearPending(JNIEnv* env) {
 
 JniHost::JniHost(JavaVM* vm, jobject appClassLoader) : vm_(vm) {
     JNIEnv* env = envForThisThread(vm_);
-    if (!env || !appClassLoader) return;
+    // With someone else's exception pending no JNI call is allowed: fall back to FindClass.
+    if (!env || !appClassLoader || env->ExceptionCheck()) return;
     LocalRef<jclass> loaderClass(env, env->FindClass("java/lang/ClassLoader"));
     if (clearPending(env) || !loaderClass) return;
     // A wrong object here would make every later loadClass call undefined, so check it once.

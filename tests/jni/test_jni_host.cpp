@@ -222,6 +222,8 @@ TEST_F(JniHostTest, WithoutTheAppClassLoaderTheCallIsSkippedCleanly) {
         EXPECT_TRUE(plain.callStatic("java/lang/System", "gc", "()V", std::nullopt));
     }
     env->DeleteLocalRef(notALoader);
+    host::JniHost noVm(nullptr, vm.appLoader());
+    EXPECT_FALSE(noVm.callStatic(kActivity, "cacheInterstitial", "()V", std::nullopt));
     EXPECT_TRUE(vm.takeCalls().empty());
 }
 
