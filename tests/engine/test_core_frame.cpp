@@ -59,6 +59,27 @@ TEST_F(CoreFrame, ActionRunFromATouchStartsThatFrameAndEndsThirtyFramesLater) {
     EXPECT_EQ(steps.size(), 31u);
 }
 
+TEST_F(CoreFrame, RealMoveFromATouchTakesItsStartThatFrameAndEndsWithItsNodeRemovingItself) {
+    bool destroyed = false;
+    MarkNode* n = mark(1, nullptr, 0, &destroyed);
+    n->setPosition(100, 100);
+    onTouch([&] {
+        n->runAction(act::seq(act::moveTo(0.5, {400, 100}), act::removeSelf()));
+        n->setPosition(200, 100);  // set before step (2): the move starts from here
+    });
+    touch(TouchPhase::Began, {0, 0});
+    frames(1);
+    EXPECT_EQ(n->position(), (Vec2{200, 100}));
+    frames(15);
+    EXPECT_NEAR(n->position().x, 300, 1e-3);
+    frames(14);
+    EXPECT_FALSE(destroyed);
+    EXPECT_TRUE(n->isRunningActions());
+    frames(1);  // N + 30: the end value, then the removal in the same step
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(scene->children().size(), 1u) << "only the touch listener's node is left";
+}
+
 TEST_F(CoreFrame, WhenActionsStartCounting) {
     struct Case {
         const char* how;
