@@ -260,6 +260,23 @@ TEST_F(BatterTest, MixingAnimatesTheChosenFlavourThenTheOvenBakesIt) {
     EXPECT_EQ(d.drawnCount("cakeFlavour_7.png"), 1);
 }
 
+TEST_F(BatterTest, NothingStartsWhileTheNextActivityPopupIsUp) {
+    d.setVar("isExitShow", "true");
+    pressArrow(v->downButton);
+    d.drag(icon(1), bowl());
+    EXPECT_EQ(v->pageNo, 0);
+    EXPECT_EQ(v->pickedFlavour, 0);
+    EXPECT_EQ(var("WhichFlavour"), "1");
+
+    // A drag already under way when the popup opens still ends as usual.
+    d.setVar("isExitShow", "false");
+    d.press(icon(2));
+    d.setVar("isExitShow", "true");
+    d.move(kNowhere);
+    d.release(bowl());
+    EXPECT_EQ(v->flavourIcon[2]->opacity(), 250);
+}
+
 TEST_F(BatterTest, BackKeyCancelsTheDelayedStepChange) {
     d.drag(icon(1), bowl());
     d.keyBack();
