@@ -1,0 +1,84 @@
+#include "engine/sdl/mixer_audio.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/headless/headless.h"
+
+namespace {
+
+// A second of a quiet tone, 16-bit mono PCM.
+void writeWav(const std::filesystem::path& file) {
+    const uint32_t rate = 22050, samples = rate;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 100));
+}
+
+class MixerAudioTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/gf-mixer-XXXXXX";
+        dir = mkdtemp(pattern);
+        writeWav(dir / "tone.wav");
+        eng::headless::Options o;
+        o.writableDir = dir;
+        o.assetRoots = {dir};
+        o.softwareRenderer = false;
+        rt = eng::headless::makeRuntime(std::move(o));
+        audio = std::make_unique<eng::sdl::MixerAudio>();
+        if (!audio->isOpen()) GTEST_SKIP() << "no audio device (set SDL_AUDIODRIVER=dummy)";
+    }
+    void TearDown() override {
+        audio.reset();
+        rt.director.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    eng::headless::Runtime rt;
+    std::unique_ptr<eng::sdl::MixerAudio> audio;
+};
+
+TEST_F(MixerAudioTest, EffectsOverlapAndLoopsStopById) {
+    const int once = audio->playEffect("tone.wav");
+    const int loop = audio->playEffect("tone.wav", true);
+    EXPECT_GT(once, 0);
+    EXPECT_GT(loop, once);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio->stopEffect(loop);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    // The channel of a stopped effect may go to a new one: the old id must not stop it.
+    const int next = audio->playEffect("tone.wav", true);
+    audio->stopEffect(loop);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio->pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    audio->resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio->stopEffect(next);
+    audio->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerAudioTest, AMissingFileAndFullChannelsSkipTheStart) {
+    EXPECT_EQ(audio->playEffect("no such sound.mp3"), 0);
+    std::ofstream(dir / "broken.mp3") << "not a sound";
+    EXPECT_EQ(audio->playEffect("broken.mp3"), 0);
+    int started = 0;
+    for (int i = 0; i < eng::sdl::MixerAudio::kChannels + 5; ++i)
+        started += audio->playEffect("tone.wav", true) > 0 ? 1 : 0;
+    EXPECT_EQ(started, eng::sdl::MixerAudio::kChannels);
+}
+
+}  // namespace
