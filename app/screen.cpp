@@ -18,6 +18,12 @@ bool Screen::activityInputBlocked() {
     return isLoadingScreen || isExitShow;
 }
 
+void clearOverlayFlags() {
+    isExitShow = false;
+    isLoadingScreen = false;
+    isEndPopShow = false;
+}
+
 void Screen::onKeyReleased(int keyCode) {
     if (keyCode == eng::key::kBack) stopOnBackKey();
 }

@@ -87,3 +87,35 @@ TEST_F(NextPopup, BackStopsSoundsAndTimersOfPopupAndActivityAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NextPopup, ActivityMovingOnByItselfUnderTheOpenPopupLeavesTheNextScreenPlayable) {
+    open(2);
+    // The activity's own handover (the batter screen going on to the oven) while the child
+    // has the popup open: the popup goes with the old scene.
+    d.director().replaceScene(app::makeScene<ProbeActivity>(), 0.5);
+    d.wait(0.6);
+    auto* next = running<ProbeActivity>();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, probe);
+    d.tap({512, 600});
+    EXPECT_EQ(next->began, 1);
+    d.tap(centre(next->settingPanel->nextButton));
+    EXPECT_EQ(d.layerCount("ExitPopoupView"), 1);
+}
+
+TEST_F(MenuTest, PlayTappedUnderTheQuitPopupLeavesBackWorkingOnTheNextMenu) {
+    d.launch();
+    d.keyBack();
+    d.tap(d.at("main_play.png"));
+    d.wait(0.5);
+    ASSERT_EQ(d.screen(), "LevelScreen");
+    d.tap(d.at("Setting_2.png"));  // home
+    d.wait(0.5);
+    ASSERT_EQ(d.screen(), "MainScreen");
+    d.keyBack();
+    EXPECT_EQ(d.layerCount("ExitPopoupView"), 1);
+}
+
+}  // namespace
