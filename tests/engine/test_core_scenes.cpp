@@ -81,6 +81,27 @@ TEST_F(CoreScenes, ReplacementTakesEffectAtTheStartOfTheNextFrameAndTheLastReque
     EXPECT_TRUE(first->steps.empty());
 }
 
+TEST_F(CoreScenes, ReplacementAskedAtTheStartOfAFrameWaitsForTheFrameAfter) {
+    // Capture callbacks run at the very start of a frame, before step (0); a request made there
+    // still belongs to that frame. (No renderer here: the capture fails and reports so.)
+    Built* b = build();
+    uint64_t askedIn = 0;
+    ::testing::internal::CaptureStderr();
+    director->captureNode(*scene, "shot.png", [&](bool ok, const std::string&) {
+        EXPECT_FALSE(ok);
+        askedIn = frame();
+        director->replaceScene(std::move(b->scene));
+    });
+    frames(1);
+    while (askedIn == 0 && frame() < 10) frames(1);
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(askedIn, 0u);
+    EXPECT_EQ(director->runningScene(), scene);
+    frames(1);
+    EXPECT_NE(director->runningScene(), scene);
+    EXPECT_EQ(frame(), askedIn + 1);
+}
+
 TEST_F(CoreScenes, ReplaceNowFromInsideAFrameWaitsForTheNextFrame) {
     Built* b = build();
     Node* n = add();
