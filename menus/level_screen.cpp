@@ -161,22 +161,18 @@ void LevelScreen::onTouchesBegan(const eng::Touches& touches) {
     }
 }
 
-bool LevelScreen::tapCornerButton(Vec2 p) {
+void LevelScreen::tapCornerButton(Vec2 p) {
     eng::Audio& audio = eng::Director::get().audio();
     if (hits(moreAppsButton, p)) {
         audio.playEffect(kClickSound);
         moreAppsButton->runAction(cornerPulse());
         scheduleOnce("openMorePage", 0.5, [this] { openMorePage(); });
-        return true;
-    }
-    if (hits(homeButton, p)) {
+    } else if (hits(homeButton, p)) {
         audio.playEffect(kClickSound);
         homeButton->runAction(cornerPulse());
         whichLevelSelected = 0;
         eng::Director::get().replaceScene(MainScreen::scene(), 0.5);
-        return true;
     }
-    return false;
 }
 
 void LevelScreen::tapPicture() {

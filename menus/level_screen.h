@@ -48,5 +48,5 @@ class LevelScreen : public app::Screen {
     void updateLocks();
     void showLockOfShownActivity();
     void tapPicture();
-    bool tapCornerButton(eng::Vec2 p);
+    void tapCornerButton(eng::Vec2 p);
 };
