@@ -6,6 +6,27 @@
 
 namespace {
 
+enum class Role { None, Title, No, Yes };
+
+// Position = at * scale factor + offset (the offsets are unscaled); the centre is (512, 384)
+// because the window is 1024 x 768 design units.
+struct Row {
+    Role role;
+    const char* image;  // the title's is chosen at build
+    eng::Vec2 at;
+    eng::Vec2 offset;
+    eng::Vec2 scale;  // times (scalefactorx, scalefactory), or times scalefactor if uniform
+    bool uniform;
+};
+
+constexpr Row kLayout[] = {
+    {Role::None, "loading_LandScape_background.png", {512, 384}, {0, 0}, {1, 1}, false},
+    {Role::None, "exit_LandsacpeBg.png", {512, 384}, {0, 0}, {1.5f, 1.5f}, true},
+    {Role::Title, nullptr, {512, 530}, {0, 60}, {1.4f, 1.4f}, false},
+    {Role::No, "exit_no.png", {700, 202}, {150, 0}, {1.1f, 1.2f}, false},
+    {Role::Yes, "exit_yes.png", {326, 202}, {-150, 0}, {1.1f, 1.2f}, false},
+};
+
 constexpr int kPopupLayerZ = 10;
 constexpr int kLoadingZ = 1000;
 constexpr int kFirstActivityCode = 2;
@@ -26,30 +47,32 @@ bool ExitPopoupView::init() {
 
 void ExitPopoupView::layOut() {
     const float sx = scalefactorx, sy = scalefactory, sf = scalefactor;
-    const eng::Size win = eng::Director::get().winSize();
-    const eng::Vec2 middle{win.width / 2, win.height / 2};
-
-    auto* backdrop = popupLayer->addChild(eng::Sprite::create("loading_LandScape_background.png"));
-    backdrop->setPosition(middle);
-    backdrop->setScale(sx, sy);
-
-    auto* frame = popupLayer->addChild(eng::Sprite::create("exit_LandsacpeBg.png"));
-    frame->setPosition(middle);
-    frame->setScale(sf * 1.5f);
-
-    // The quit question on the main menu, the next-activity question anywhere else.
-    titleSprite = popupLayer->addChild(
-        eng::Sprite::create(isFromMainScreen ? "exit_title_2.png" : "exit_title_1.png"));
-    titleSprite->setPosition(win.width / 2, 530 * sy + 60);
-    titleSprite->setScale(sx * 1.4f, sy * 1.4f);
-
-    noButton = popupLayer->addChild(eng::Sprite::create("exit_no.png"));
-    noButton->setPosition(700 * sx + 150, 202 * sy);
-    noButton->setScale(sx * 1.1f, sy * 1.2f);
-
-    yesButton = popupLayer->addChild(eng::Sprite::create("exit_yes.png"));
-    yesButton->setPosition(326 * sx - 150, 202 * sy);
-    yesButton->setScale(sx * 1.1f, sy * 1.2f);
+    for (const Row& row : kLayout) {
+        // The quit question on the main menu, the next-activity question anywhere else.
+        const char* image = row.role != Role::Title ? row.image
+                            : isFromMainScreen      ? "exit_title_2.png"
+                                                    : "exit_title_1.png";
+        auto* sprite = popupLayer->addChild(eng::Sprite::create(image));
+        sprite->setPosition(row.at.x * sx + row.offset.x, row.at.y * sy + row.offset.y);
+        if (row.uniform) {
+            sprite->setScale(sf * row.scale.x);
+        } else {
+            sprite->setScale(sx * row.scale.x, sy * row.scale.y);
+        }
+        switch (row.role) {
+            case Role::Title:
+                titleSprite = sprite;
+                break;
+            case Role::No:
+                noButton = sprite;
+                break;
+            case Role::Yes:
+                yesButton = sprite;
+                break;
+            case Role::None:
+                break;
+        }
+    }
 }
 
 void ExitPopoupView::onTouchesBegan(const eng::Touches& touches) {
