@@ -202,8 +202,10 @@ std::vector<uint8_t> Canvas::toRGBA8() const {
             o[0] = o[1] = o[2] = o[3] = 0;
             continue;
         }
-        for (int k = 0; k < 3; ++k) o[k] = uint8_t(std::lround(clamp01(p[k] / a) * 255));
-        o[3] = uint8_t(std::lround(a * 255));
+        float inv = 255.f / a;
+        for (int k = 0; k < 3; ++k)
+            o[k] = uint8_t(std::min(255.f, std::max(0.f, p[k] * inv)) + 0.5f);
+        o[3] = uint8_t(a * 255 + 0.5f);
     }
     return out;
 }

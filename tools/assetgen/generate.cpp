@@ -20,6 +20,20 @@
 #include "tools/assetgen/particle_recipe.h"
 #include "tools/assetgen/sound_recipe.h"
 
+#include <zlib.h>
+
+// stb's own deflate is several times slower than zlib's; the pack is mostly PNG encoding.
+static unsigned char* zlibCompress(unsigned char* data, int len, int* outLen, int quality) {
+    uLongf size = compressBound(uLong(len));
+    auto* out = static_cast<unsigned char*>(malloc(size));
+    if (!out || compress2(out, &size, data, uLong(len), quality) != Z_OK) {
+        free(out);
+        return nullptr;
+    }
+    *outLen = int(size);
+    return out;
+}
+#define STBIW_ZLIB_COMPRESS zlibCompress
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -67,6 +81,7 @@ struct Output {
     std::string bytes;
     std::string error;
     Canvas thumb;  // images only: the contact-sheet cell picture
+    double seconds = 0;
 };
 
 std::string where(const Options& o, const Row& row) {
@@ -158,7 +173,10 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
     std::vector<Output> outputs(rows.size());
     int threads = o.jobs > 0 ? o.jobs : int(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min<int>(threads, int(rows.size()));
-    stbi_write_png_compression_level = 6;  // set before the workers start: a shared global
+    // Shared globals of stb_image_write, set before the workers start. One filter for every row
+    // (sub) instead of trying all five per row: much faster and the files barely grow.
+    stbi_write_png_compression_level = 6;
+    stbi_write_force_png_filter = 1;
     // Big images first, so the slowest rows do not end up last on one thread.
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -167,14 +185,27 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
     });
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < order.size();)
+        for (size_t k; (k = next.fetch_add(1)) < order.size();) {
+            auto t0 = std::chrono::steady_clock::now();
             build(rows[order[k]], glyphs, outputs[order[k]]);
+            outputs[order[k]].seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& t : pool) t.join();
 
+    auto phase = [&](const char* what) {
+        if (o.verbose)
+            err << "assetgen: " << what << " done at "
+                << int(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                           .count() *
+                       1000)
+                << " ms\n";
+    };
+    phase("drawing");
     for (size_t i = 0; i < rows.size(); ++i)
         if (!outputs[i].error.empty()) {
             err << where(o, rows[i]) << outputs[i].error << "\n";
@@ -189,13 +220,29 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
         return false;
     }
     std::set<std::string> names;
+    for (const Row& r : rows) names.insert(r.file);
+    std::vector<std::string> writeErrors(rows.size());
+    next = 0;
+    auto writer = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < rows.size();) {
+            const std::string& bytes = outputs[i].bytes;
+            // Unchanged files keep their time stamps: rebuilding after one row changed stays
+            // cheap, and whatever watches the pack sees only real changes.
+            std::string old;
+            fs::path target = o.outDir / rows[i].file;
+            if (readFile(target.string(), old) && old == bytes) continue;
+            writeFileAtomic(target, bytes.data(), bytes.size(), writeErrors[i]);
+        }
+    };
+    pool.clear();
+    for (int t = 1; t < threads; ++t) pool.emplace_back(writer);
+    writer();
+    for (std::thread& t : pool) t.join();
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        names.insert(r.file);
-        if (!writeFileAtomic(o.outDir / r.file, outputs[i].bytes.data(), outputs[i].bytes.size(),
-                             e)) {
-            err << where(o, r) << e << "\n";
-            return false;
+        if (!writeErrors[i].empty()) {
+            err << where(o, r) << writeErrors[i] << "\n";
+            ok = false;
         }
         report.bytes += outputs[i].bytes.size();
         if (r.kind == Kind::Image)
@@ -205,13 +252,17 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
         else
             ++report.particles;
     }
+    if (!ok) return false;
     // A renamed or removed row must not leave its old file behind to satisfy a typo.
     for (const auto& entry : fs::directory_iterator(o.outDir, ec)) {
         std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && !names.count(name)) fs::remove(entry.path(), ec);
     }
 
+    phase("writing");
     if (!o.contactSheet.empty()) {
+        // The sheet is for people, not the game: a fast, light compression is plenty.
+        stbi_write_png_compression_level = 2;
         std::vector<SheetCell> cells;
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].kind == Kind::Image)
@@ -220,6 +271,16 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
             err << "assetgen: contact sheet: " << e << "\n";
             return false;
         }
+    }
+    phase("contact sheet");
+    if (o.verbose) {
+        std::vector<size_t> slow(rows.size());
+        for (size_t i = 0; i < slow.size(); ++i) slow[i] = i;
+        std::sort(slow.begin(), slow.end(),
+                  [&](size_t a, size_t b) { return outputs[a].seconds > outputs[b].seconds; });
+        for (size_t i = 0; i < std::min<size_t>(12, slow.size()); ++i)
+            err << "assetgen: " << int(outputs[slow[i]].seconds * 1000) << " ms "
+                << rows[slow[i]].file << "\n";
     }
     report.threads = threads;
     report.seconds =

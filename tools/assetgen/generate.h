@@ -16,6 +16,7 @@ struct Options {
     std::filesystem::path emojiFont;     // empty: the usual place
     std::filesystem::path textFont;      // empty: the usual places
     int jobs = 0;                        // 0: one per core
+    bool verbose = false;                // list the slowest rows
 };
 
 struct Report {

@@ -1,6 +1,6 @@
 // assetgen: draws the whole asset pack from assets/manifest.
 //   assetgen --manifest FILE --out DIR [--sheet FILE] [--jobs N] [--stamp FILE]
-//            [--emoji-font FILE] [--text-font FILE]
+//            [--emoji-font FILE] [--text-font FILE] [--verbose]
 // Exit status 0 on success, 1 on any bad row (each reported as "manifest:LINE: FILE: what"),
 // 2 on bad arguments.
 
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
             o.emojiFont = value();
         else if (a == "--text-font")
             o.textFont = value();
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--jobs") {
             std::string v = value();
             try {
