@@ -136,8 +136,9 @@ void CakeMakerView::onTouchesBegan(const eng::Touches& touches) {
     if (touches.empty()) return;
     const eng::Vec2 p = firstTouch(touches);
     if (seqNo == 1) {
-        // The arrows are tested in the panel's own space, the icons (like the tools) with the
-        // screen point against their box in the panel: the game has always done it so.
+        // The arrows are tested in the panel's own space; the icons, like the tools, with the
+        // screen point against their box in the panel's space. While the panel rests at (0, 40)
+        // that box lies 40 units below the drawn icon, so icons are drawn well over 80 tall.
         const eng::Vec2 q = flavourPanel->toNodeSpace(touches.front().location);
         if (upButton->boundingBox().containsPoint(q) && upButton->opacity() == kActive)
             pressArrow(upButton, -1);
@@ -268,9 +269,7 @@ void CakeMakerView::dropFlavour(bool hit) {
             scaleTo(0.3, 1.0f), moveTo(0.5, home)));
     batter->setImage(app::numbered("flour_%d_1.png", WhichFlavour));
     batter->runAction(seq(delay(1.0), show()));
-    hintLayer->OneWayHint(kNextHintDelay, waterJug->position(), bowlBack->position());
-    scheduleOnce("changeSeqNo", kStepChangeDelay, [this] { changeSeqNo(); });
-    particleLayer->showParticle(bowlFront->position(), false, kSparkleDelay);
+    afterDrop(waterJug);
 }
 
 void CakeMakerView::dropWater(bool hit) {
