@@ -27,24 +27,27 @@ std::filesystem::path xdg(const char* var, const char* fallback) {
     return home() / fallback;
 }
 
-// The installed place wins: an installed game must not read a stale build tree.
-std::filesystem::path bundled(const char* installed, const char* buildTree) {
+// Looked for beside the binary first: installed (../share/glimmerfete/...), then in the build
+// tree's layout (the binary at its top), so a moved build tree still works; last the build tree
+// this binary was built in.
+std::filesystem::path bundled(const char* installed, const char* inBuildTree, const char* builtIn) {
     const auto dir = exeDir();
     std::error_code ec;
     if (!dir.empty()) {
-        const auto p = dir.parent_path() / "share" / "glimmerfete" / installed;
-        if (std::filesystem::is_directory(p, ec)) return p;
+        for (const auto& p :
+             {dir.parent_path() / "share" / "glimmerfete" / installed, dir / inBuildTree})
+            if (std::filesystem::is_directory(p, ec)) return p;
     }
-    return buildTree;
+    return builtIn;
 }
 
 }  // namespace
 
 std::filesystem::path bundledAssets() {
-    return bundled("pack", GF_BUILD_ASSET_DIR);
+    return bundled("pack", "assets/pack", GF_BUILD_ASSET_DIR);
 }
 std::filesystem::path bundledScripts() {
-    return bundled("autoplay", GF_BUILD_SCRIPT_DIR);
+    return bundled("autoplay", "autoplay", GF_BUILD_SCRIPT_DIR);
 }
 
 std::filesystem::path defaultDataDir() {

@@ -52,7 +52,7 @@ std::vector<std::string> needs(const std::filesystem::path& file) {
 // arrived (the slide-ins done) with no fade or replacement under way; and one of how the run ended.
 class ScreenShooter {
   public:
-    static constexpr double kSettle = 1.0;
+    static constexpr double kSettle = 1.5;
     ScreenShooter(std::filesystem::path dir, std::string prefix)
         : dir_(std::move(dir)), prefix_(std::move(prefix)) {}
     void operator()(automation::Driver& d) {
