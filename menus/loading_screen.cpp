@@ -14,6 +14,28 @@ constexpr int kAnimFrames = 23;
 constexpr double kAnimFrameSeconds = 0.1;
 constexpr int kBarZ = 3;
 
+enum class Role { None, Anim, Dot, BarBack };
+
+// Every sprite at z-order 0, in this order. Position: (at + step * dot number) times the scale
+// factor, plus the unscaled offset; (512, 384) is the middle of the 1024 x 768 window.
+struct Row {
+    Role role;
+    const char* image;
+    eng::Vec2 at;
+    float step;  // the dots stand 10 units apart, numbered from 1
+    eng::Vec2 offset;
+};
+
+constexpr Row kLayout[] = {
+    {Role::None, "loading_LandScape_background.png", {512, 384}, 0, {0, 0}},
+    {Role::Anim, "LoadingAnim1.png", {512, 660}, 0, {0, 50}},
+    {Role::None, "Loading_loading.png", {524, 585}, 0, {-15, 50}},
+    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
+    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
+    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
+    {Role::BarBack, "LoadingScreen_ProgressBack.png", {512, 570}, 0, {0, 0}},
+};
+
 }  // namespace
 
 bool LoadingScreen::init() {
@@ -36,41 +58,42 @@ bool LoadingScreen::init() {
 void LoadingScreen::layOut() {
     using namespace eng::act;
     const float sx = scalefactorx, sy = scalefactory;
-    const eng::Size win = eng::Director::get().winSize();
-    const float w = win.width, h = win.height;
-
-    auto* background = addChild(eng::Sprite::create("loading_LandScape_background.png"));
-    background->setPosition(w / 2, h / 2);
-    background->setScale(sx, sy);
-
-    loadingAnim = addChild(eng::Sprite::create("LoadingAnim1.png"));
-    loadingAnim->setPosition(w / 2, 660 * sy + 50);
-    loadingAnim->setScale(sx, sy);
-    std::vector<std::string> frames;
-    for (int i = 1; i <= kAnimFrames; ++i) frames.push_back(app::numbered("LoadingAnim%d.png", i));
-    eng::Sprite* anim = loadingAnim;
-    loadingAnim->runAction(
-        repeatForever(seq(animate(std::move(frames), kAnimFrameSeconds, 1), rotateBy(0.5, 180),
-                          callFunc([anim] { anim->setRotation(0); }))));
-
-    auto* caption = addChild(eng::Sprite::create("Loading_loading.png"));
-    caption->setPosition(524 * sx - 15, 585 * sy + 50);
-    caption->setScale(sx, sy);
-
-    for (int i = 1; i <= 3; ++i) {
-        const size_t k = static_cast<size_t>(i - 1);
-        dotPositions[k] = {static_cast<float>(587 + 10 * i) * sx - 15, 575 * sy + 50};
-        loadingDots[k] = addChild(eng::Sprite::create("Loading_dot_animation.png"));
-        loadingDots[k]->setPosition(dotPositions[k]);
-        loadingDots[k]->setScale(0);
-        // The dots appear one a second from the left and vanish together, every 4.1 s.
-        loadingDots[k]->runAction(repeatForever(
-            seq(delay(i), scaleTo(0.1, 1.0f), delay(4 - i), callFunc([this] { dotAction(); }))));
+    int dot = 0;
+    for (const Row& row : kLayout) {
+        auto* sprite = addChild(eng::Sprite::create(row.image));
+        const float x = (row.at.x + row.step * static_cast<float>(dot + 1)) * sx + row.offset.x;
+        sprite->setPosition(x, row.at.y * sy + row.offset.y);
+        sprite->setScale(sx, sy);
+        switch (row.role) {
+            case Role::Anim: {
+                loadingAnim = sprite;
+                std::vector<std::string> frames;
+                for (int i = 1; i <= kAnimFrames; ++i)
+                    frames.push_back(app::numbered("LoadingAnim%d.png", i));
+                sprite->runAction(repeatForever(
+                    seq(animate(std::move(frames), kAnimFrameSeconds, 1), rotateBy(0.5, 180),
+                        callFunc([sprite] { sprite->setRotation(0); }))));
+                break;
+            }
+            case Role::Dot: {
+                const size_t k = static_cast<size_t>(dot++);
+                loadingDots[k] = sprite;
+                dotPositions[k] = sprite->position();
+                sprite->setScale(0);
+                // The dots appear one a second from the left and vanish together, every 4.1 s.
+                const int i = dot;
+                sprite->runAction(repeatForever(seq(delay(i), scaleTo(0.1, 1.0f), delay(4 - i),
+                                                    callFunc([this] { dotAction(); }))));
+                break;
+            }
+            case Role::BarBack:
+                progressBack = sprite;
+                break;
+            case Role::None:
+                break;
+        }
     }
 
-    progressBack = addChild(eng::Sprite::create("LoadingScreen_ProgressBack.png"));
-    progressBack->setPosition(w / 2, 570 * sy);
-    progressBack->setScale(sx, sy);
     progressBar =
         progressBack->addChild(eng::ProgressBar::create("LoadingScreen_ProgressFront.png"), kBarZ);
     progressBar->setAnchor({1, 0});
