@@ -129,7 +129,14 @@ void Driver::frames(int n) {
 void Driver::wait(double seconds) {
     if (!(seconds > 0)) return;
     // 1e-9 keeps 0.5 s at 30 frames despite 0.5 * 60 landing a hair above 30 in binary.
-    frames(static_cast<int>(std::ceil(seconds / eng::headless::kFrameDt - 1e-9)));
+    double left = std::ceil(seconds / eng::headless::kFrameDt - 1e-9);
+    // Long waits go in slices so the frame count never overflows an int.
+    constexpr double kSlice = 1 << 30;
+    while (left > 0 && !director().isEnded()) {
+        const double n = std::min(left, kSlice);
+        frames(static_cast<int>(n));
+        left -= n;
+    }
 }
 
 void Driver::send(eng::TouchPhase phase, const std::vector<eng::Vec2>& points) {

@@ -241,7 +241,9 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
     switch (c.op) {
         case Op::Wait:
             c.number = in.number("seconds");
-            if (c.number < 0) in.fail("wait needs seconds >= 0");
+            // A week of game time is more than any play-through needs; more is a typo.
+            if (c.number < 0 || c.number > 7 * 24 * 3600)
+                in.fail("wait needs seconds from 0 to 604800");
             c.hasNumber = true;
             break;
         case Op::Frames:
