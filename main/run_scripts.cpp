@@ -11,6 +11,7 @@
 #include "main/game_hooks.h"
 #include "main/run.h"
 #include "main/run_window_session.h"
+#include "menus/routing.h"
 
 namespace run {
 namespace {
@@ -187,6 +188,21 @@ int autoplay(const Plan& plan) {
         else
             std::cout << "autoplay: no contact sheet: " << error << '\n';
     }
+    // An activity in the build that no bundled script plays cannot be shown to reach its end.
+    std::vector<std::string> covered;
+    for (const auto& file : scripts)
+        for (const std::string& cls : needs(file)) covered.push_back(cls);
+    int unplayed = 0;
+    for (int code = 2; code <= 12; ++code) {
+        const menus::Route* route = menus::findRoute(code);
+        if (!route || !registry.has(route->screenClass)) continue;
+        if (std::find(covered.begin(), covered.end(), route->screenClass) != covered.end())
+            continue;
+        std::cout << "autoplay: " << route->screenClass << ": in the build but no bundled play "
+                  << "script plays it\n";
+        ++unplayed;
+    }
+    played += unplayed;
     std::cout << "autoplay: " << finished << " of " << played << " activities reached their end\n"
               << automation::summaryLine(total) << std::endl;
     if (total.error) return 2;
