@@ -170,8 +170,10 @@ int autoplay(const Plan& plan) {
             const bool ok = !r.error && r.failed == 0;
             finished += ok ? 1 : 0;
             std::cout << "autoplay: " << name
-                      << (ok ? ": reached its end" : ": did NOT reach its end") << " ("
-                      << shoot.shots.size() << " screens)\n";
+                      << (ok ? ": reached its end" : ": did NOT reach its end");
+            if (!plan.options.shotsDir.empty())
+                std::cout << " (" << shoot.shots.size() << " screens)";
+            std::cout << '\n';
             shots.insert(shots.end(), shoot.shots.begin(), shoot.shots.end());
             if (session && session->closed()) break;
         }
