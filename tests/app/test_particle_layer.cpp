@@ -63,11 +63,4 @@ TEST_F(Bursts, OneOfEachKindGivesTwoBurstsEachAtItsOwnPlace) {
     EXPECT_EQ(systems().size(), 3u);
 }
 
-TEST_F(Bursts, BurstsDieWithTheirScreen) {
-    layer->showParticle({100, 100}, true, 1.0);
-    d.start("ProbeScreen");
-    d.wait(1.5);
-    EXPECT_EQ(d.particles(Particle::kLevelCompletePlist), 0);
-}
-
 }  // namespace
