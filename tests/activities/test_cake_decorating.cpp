@@ -150,7 +150,9 @@ TEST_F(DecoratingTest, SettingsPanelOpensOnlyOnceAllFiveKindsWereUsed) {
 TEST_F(DecoratingTest, SavedPictureLeavesOutTheCameraThePanelsAndTheSettings) {
     chooseCategory(2);
     tapThumbnail(2);
-    d.wait(2.0);  // the sparkle has died out; nothing moves but the next button's pulse
+    // Long enough for the sparkle to have died out: then nothing moves but the next button's
+    // pulse, and that button is one of the controls left out of the picture.
+    d.wait(3.0);
 
     eng::Node* controls[] = {v->cameraButton, v->categoryPanel, v->itemPanel, v->settingPanel};
     for (eng::Node* n : controls) n->setVisible(false);
