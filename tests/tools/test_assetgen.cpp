@@ -1,0 +1,217 @@
+// The generator: clear errors for bad rows, nothing written unless every row is good, a pack
+// that stays in step with the manifest, colour kept straight through premultiplication, and
+// looping sounds that join without a click.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/tools/source_scan.h"
+#include "tools/assetgen/canvas.h"
+#include "tools/assetgen/generate.h"
+#include "tools/assetgen/glyphs.h"
+#include "tools/assetgen/image_recipe.h"
+#include "tools/assetgen/manifest.h"
+#include "tools/assetgen/sound_recipe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Workdir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("gf_assetgen_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    bool generate(const std::string& manifest, std::string& messages) {
+        std::ofstream(dir_ / "manifest") << manifest;
+        assetgen::Options o;
+        o.manifest = dir_ / "manifest";
+        o.outDir = dir_ / "pack";
+        o.jobs = 2;
+        assetgen::Report report;
+        std::ostringstream err;
+        bool ok = assetgen::generatePack(o, report, err);
+        messages = err.str();
+        return ok;
+    }
+    fs::path dir_;
+};
+
+const char* kGoodImage = "ok.png | 8x8 | MainScreen | fill #ff0000\n";
+
+TEST_F(Workdir, ABadRowIsReportedByLineAndFileAndNothingIsWritten) {
+    struct Case {
+        const char* row;
+        const char* expect;  // part of the message
+    } cases[] = {
+        {"a.png | 8x8 | MainScreen\n", "expected 4 columns"},
+        {"a.png | 8by8 | MainScreen | fill #ffffff\n", "bad size '8by8'"},
+        {"a.mp3 | 0.2 | MainScreen | tone 440\n", "bad size '0.2'"},
+        {"a.txt | 8x8 | MainScreen | fill #ffffff\n", "unknown file type"},
+        {"../a.png | 8x8 | MainScreen | fill #ffffff\n", "not a plain file name"},
+        {"a.png | 8x8 | Main Screen | fill #ffffff\n", "bad 'used by' entry"},
+        {"a.png | 8x8 | MainScreen | fil #ffffff\n", "unknown operation"},
+        {"a.png | 8x8 | MainScreen | rect 0 0 1 1 #ffffff rr=4\n", "unknown option 'rr'"},
+        {"a.png | 8x8 | MainScreen | rect 0 0 1 #ffffff\n", "takes 5 arguments"},
+        {"a.png | 8x8 | MainScreen | fill #fffff\n", "not a colour"},
+        {"a.png | 8x8 | MainScreen | emoji 10FFFD 0 0 1 1\n", "no glyph U+10FFFD"},
+        {"a.mp3 | 0.2s | MainScreen | tone 440 wave=sqare\n", "wave wants"},
+        {"a.mp3 | 0.2s | MainScreen | notes C5 H5\n", "'H5' is not a note"},
+        {"a.plist | - | Particle | emitter maxParticles=10\n", "texture=NAME.png is required"},
+        {"a.plist | - | Particle | emitter texture=none.png\n", "not an image row"},
+        {"a.plist | - | Particle | emitter texture=ok.png speeed=3\n",
+         "unknown emitter key 'speeed'"},
+        {"ok.png | 8x8 | MainScreen | fill #000000\n", "listed twice"},
+    };
+    for (const Case& c : cases) {
+        std::string messages;
+        std::string manifest = std::string("# header\n") + kGoodImage + c.row;
+        EXPECT_FALSE(generate(manifest, messages)) << c.row;
+        EXPECT_NE(messages.find("manifest:3: "), std::string::npos) << c.row << messages;
+        EXPECT_NE(messages.find(c.expect), std::string::npos) << c.row << " gave: " << messages;
+        EXPECT_FALSE(fs::exists(dir_ / "pack" / "ok.png"))
+            << "a good row was written beside a bad one";
+    }
+}
+
+TEST_F(Workdir, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
+    std::string messages;
+    ASSERT_TRUE(
+        generate(std::string(kGoodImage) + "old.png | 4x4 | MainScreen | fill #00ff00\n", messages))
+        << messages;
+    ASSERT_TRUE(fs::exists(dir_ / "pack" / "old.png"));
+    auto stamp = fs::last_write_time(dir_ / "pack" / "ok.png");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // old.png renamed to new.png: the old file must go, or a typo could still find it.
+    ASSERT_TRUE(
+        generate(std::string(kGoodImage) + "new.png | 4x4 | MainScreen | fill #00ff00\n", messages))
+        << messages;
+    EXPECT_FALSE(fs::exists(dir_ / "pack" / "old.png"));
+    EXPECT_TRUE(fs::exists(dir_ / "pack" / "new.png"));
+    EXPECT_EQ(fs::last_write_time(dir_ / "pack" / "ok.png"), stamp)
+        << "an unchanged file was rewritten";
+    for (const auto& e : fs::directory_iterator(dir_ / "pack"))
+        EXPECT_EQ(e.path().extension(), ".png") << "left behind: " << e.path();
+}
+
+TEST(Canvas, HalfCoveredColourComesOutStraightNotDarkened) {
+    assetgen::Canvas c(2, 1);
+    c.blend(0, 0, {1, 0, 0, 1}, 0.5f);  // half-covered red
+    c.blend(1, 0, {0, 0, 1, 0.5f}, 1);  // half-transparent blue
+    c.blend(1, 0, {1, 1, 1, 0.5f}, 1);  // then half-transparent white on top
+    std::vector<uint8_t> px = c.toRGBA8();
+    EXPECT_EQ(px[0], 255);  // still pure red: premultiplied values are divided back out
+    EXPECT_EQ(px[1], 0);
+    EXPECT_EQ(px[3], 128);
+    EXPECT_EQ(px[7], 191);       // 0.5 + 0.5 * 0.5
+    EXPECT_NEAR(px[4], 170, 1);  // white over blue, weighted 2:1
+    EXPECT_NEAR(px[6], 255, 1);
+}
+
+TEST(ImageRecipe, EmojiAreDrawnInTheirBoxAndTintedByBrightness) {
+    assetgen::Glyphs glyphs;
+    std::string error;
+    fs::path font = assetgen::findEmojiFont();
+    ASSERT_FALSE(font.empty()) << "Noto Color Emoji is not installed";
+    ASSERT_TRUE(glyphs.openEmoji(font, error)) << error;
+    assetgen::Canvas c(100, 50);
+    // A strawberry in the left half only, tinted blue.
+    ASSERT_TRUE(assetgen::paintImage("emoji 1F353 0 0 0.5 1 tint=#0000ff", glyphs, c, error))
+        << error;
+    float left = 0, right = 0, red = 0, blue = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const float* p = c.at(x, y);
+            (x < 50 ? left : right) += p[3];
+            red += p[0], blue += p[2];
+        }
+    EXPECT_GT(left, 300) << "the glyph is missing";
+    EXPECT_EQ(right, 0) << "the glyph spilled out of its box";
+    EXPECT_GT(blue, red * 4) << "the tint did not recolour the strawberry";
+}
+
+// A looping effect (mixer motor, stove, shaver, knife) must end where it begins: the jump
+// across the seam is no bigger than the largest step inside the sound.
+TEST(SoundRecipe, LoopsJoinWithoutAClick) {
+    std::string text, error;
+    ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
+    std::vector<assetgen::Row> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    int loops = 0;
+    for (const auto& r : rows) {
+        if (r.kind != assetgen::Kind::Sound || !r.loop) continue;
+        ++loops;
+        std::vector<float> s;
+        ASSERT_TRUE(assetgen::synthSound(r.recipe, r.seconds, true, s, error)) << r.file << error;
+        float biggest = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            biggest = std::max(biggest, std::fabs(s[i] - s[i - 1]));
+        EXPECT_LE(std::fabs(s.front() - s.back()), biggest * 1.05f)
+            << r.file << " clicks at its seam";
+        // And no dip in loudness where the tail was folded in.
+        auto rms = [&](size_t from, size_t n) {
+            double acc = 0;
+            for (size_t i = from; i < from + n; ++i) acc += double(s[i]) * s[i];
+            return std::sqrt(acc / n);
+        };
+        size_t win = s.size() / 10;
+        EXPECT_GT(rms(0, win), rms(s.size() / 2, win) * 0.5) << r.file << " fades in at its start";
+    }
+    EXPECT_GE(loops, 3) << "machine.mp3, stove_burning.mp3 and tool3_shaver.mp3 loop";
+}
+
+TEST(SoundRecipe, OneShotsStartAndEndInSilence) {
+    std::vector<float> s;
+    std::string error;
+    ASSERT_TRUE(assetgen::synthSound("tone 880 amp=0.8", 0.2, false, s, error)) << error;
+    EXPECT_EQ(s.size(), size_t(0.2 * assetgen::kSampleRate));
+    EXPECT_LT(std::fabs(s.front()), 0.02f);
+    EXPECT_LT(std::fabs(s.back()), 0.02f) << "a one-shot must not end on a click";
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_LE(peak, 0.9f) << "normalised below full scale, never clipped";
+}
+
+TEST(SourceScan, FindsNamesAndPatternsButNotComments) {
+    const char* src = R"src(
+// "commented.png" is only a remark
+/* "block.png"
+   spans lines */
+auto a = "main_bg.png";
+auto b = numbered("level_icon_%d.png", 3);
+char q = '"'; auto c = "btnClick.mp3";
+auto d = std::format("Pizza_Veg{}_{}.png", v, t);
+auto e = ".png";
+)src";
+    std::vector<std::string> names;
+    std::vector<int> lines;
+    for (auto& [line, text] : assetcheck::stringLiterals(src))
+        if (assetcheck::namesAsset(text)) names.push_back(text), lines.push_back(line);
+    ASSERT_EQ(names, (std::vector<std::string>{"main_bg.png", "level_icon_%d.png", "btnClick.mp3",
+                                               "Pizza_Veg{}_{}.png"}));
+    EXPECT_EQ(lines[0], 5);
+    EXPECT_EQ(lines[2], 7);
+    std::regex family = assetcheck::patternRegex("Pizza_Veg{}_{}.png");
+    EXPECT_TRUE(std::regex_match("Pizza_Veg6_10.png", family));
+    EXPECT_FALSE(std::regex_match("Pizza_Veg6_.png", family));
+    EXPECT_FALSE(
+        std::regex_match("Pizza_Veg6_1xpng", assetcheck::patternRegex("Pizza_Veg%d_%d.png")));
+}
+
+}  // namespace
