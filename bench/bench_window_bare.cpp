@@ -67,6 +67,8 @@ void BM_BareSdlLoop(benchmark::State& state) {
                                           c.texture->width, c.texture->height);
                     SDL_UpdateTexture(t, nullptr, c.texture->rgba.data(), c.texture->width * 4);
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                    // Filtered as the game's drawer filters them (smooth when stretched).
+                    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
                 }
                 // Centre, size and turn of the quad in the window (y down).
                 const eng::Affine& m = c.transform;

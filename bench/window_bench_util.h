@@ -25,4 +25,4 @@ inline bool hasDisplay() {
 }
 
 // How long each window benchmark measures, after a second of warming up.
-inline constexpr double kMeasureSeconds = 5;
+inline constexpr double kMeasureSeconds = 10;
