@@ -18,12 +18,6 @@ bool Screen::activityInputBlocked() {
     return isLoadingScreen || isExitShow;
 }
 
-void clearOverlayFlags() {
-    isExitShow = false;
-    isLoadingScreen = false;
-    isEndPopShow = false;
-}
-
 void Screen::onKeyReleased(int keyCode) {
     if (keyCode == eng::key::kBack) stopOnBackKey();
 }

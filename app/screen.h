@@ -96,18 +96,10 @@ std::unique_ptr<T> createScreen() {
     return screen;
 }
 
-// Clears isExitShow, isLoadingScreen and isEndPopShow. The popups and the loading screen are
-// layers inside the scene they cover and die with it; a flag left set by one that went with its
-// scene (an activity moving on by itself under an open popup, play tapped under the quit
-// popup) would otherwise gate every touch of the next screen, or the back key of the main menu,
-// for the rest of the run.
-void clearOverlayFlags();
-
 // The scene factory: an empty scene holding a new screen (scene without the screen when its
-// build failed, so a caller never gets a null scene to run). A new scene has nothing over it.
+// build failed, so a caller never gets a null scene to run).
 template <class T>
 std::unique_ptr<eng::Scene> makeScene() {
-    clearOverlayFlags();
     auto scene = eng::Scene::create();
     if (auto screen = createScreen<T>()) scene->addChild(std::move(screen));
     return scene;

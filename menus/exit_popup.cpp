@@ -114,6 +114,12 @@ void ExitPopoupView::answerNext(eng::Vec2 p) {
     }
 }
 
+void ExitPopoupView::onExit() {
+    app::Screen::onExit();
+    isEndPopShow = false;
+    isExitShow = false;
+}
+
 void ExitPopoupView::close() {
     storeRectAds(false);
     // Safe inside our own handler: the popup is destroyed after the frame.

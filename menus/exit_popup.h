@@ -22,6 +22,11 @@ class ExitPopoupView : public app::Screen {
 
   protected:
     void onTouchesBegan(const eng::Touches& touches) override;
+    // The popup lives inside the scene it covers. When that scene goes while the popup is still
+    // open (play tapped under the quit popup, an activity moving on by itself under the
+    // next-activity popup), the popup is no longer open: its flag must not gate the next screen,
+    // or the main menu's back key, for the rest of the run.
+    void onExit() override;
 
   private:
     void layOut();

@@ -114,6 +114,11 @@ void LoadingScreen::playSound() {
     eng::Director::get().audio().playEffect(kJingle);
 }
 
+void LoadingScreen::onExit() {
+    app::Screen::onExit();
+    isLoadingScreen = false;
+}
+
 void LoadingScreen::levelRedirect() {
     isLoadingScreen = false;
     menus::routeTo(whichLevelSelected, true);

@@ -33,6 +33,8 @@ class LoadingScreen : public app::Screen {
   protected:
     // The back key silences the jingle; the countdown goes on.
     void onKeyReleased(int keyCode) override;
+    // A countdown that goes with its scene before it redirected is no longer counting down.
+    void onExit() override;
 
   private:
     void layOut();
