@@ -118,4 +118,13 @@ TEST_F(MenuTest, PlayTappedUnderTheQuitPopupLeavesBackWorkingOnTheNextMenu) {
     EXPECT_EQ(d.layerCount("ExitPopoupView"), 1);
 }
 
+TEST_F(MenuTest, FlagsSetBeforeAStartStayUntilAPopupThatRaisedThemGoes) {
+    // A test or script may raise the gate by hand before starting a screen: only a popup or a
+    // loading screen leaving with its scene clears the flags, never a new scene as such.
+    d.setVar("isExitShow", "true");
+    d.start("MainScreen");
+    d.frames(2);
+    EXPECT_EQ(d.var("isExitShow"), "true");
+}
+
 }  // namespace
