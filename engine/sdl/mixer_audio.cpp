@@ -45,7 +45,11 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     if (path.empty()) {
         std::cerr << "glimmerfete: sound \"" << file << "\" not found in the asset folders\n";
     } else {
-        c = Mix_LoadWAV(path.c_str());
+        // We close the file ourselves: SDL_mixer 2.6 leaks it when the data is not a sound.
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            c = Mix_LoadWAV_RW(rw, 0);
+            SDL_RWclose(rw);
+        }
         if (!c) std::cerr << "glimmerfete: cannot play " << path << ": " << Mix_GetError() << '\n';
     }
     chunks_[file] = c;  // a broken file is reported once, not at every start
