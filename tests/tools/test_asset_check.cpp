@@ -203,7 +203,7 @@ TEST_F(AssetCheck, SizesFitTheLayoutsThatPlaceThem) {
         {"more-apps.png", 80, 80, 40, 40, "the corner button at (984, 730) stays on screen"},
         {"Loading_dot_animation.png", 10, 10, 6, 6, "loading dots stand 10 apart"},
         {"cm_cake_thmb_1.png", 0, 90, 0, 40, "cake categories stand 90 apart"},
-        {"DV_CH1_icon_1.png", 150, 165, 60, 60, "dress icons (x0.9) stand about 155 apart"},
+        {"DV_CH1_icon_1.png", 150, 0, 60, 60, "dress icons (x0.9) fit the 140-wide panel"},
         {"black_dot.png", 36, 36, 20, 20, "the two cavities stand 36 apart"},
         {"pic_icon_5.png", 120, 120, 60, 60, "the camera (x0.7) ends left of the corner button"},
         {"HandHint.png", 160, 200, 60, 60, "the hint hand points, it does not cover the scene"},
@@ -271,6 +271,22 @@ TEST_F(AssetCheck, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
     for (auto [x, y] : {std::pair{252.f, 347.f}, {266.f, 225.f}, {763.f, 246.f}})
         EXPECT_FALSE(bowl.contains(x, y))
             << "a tool at rest (" << x << ", " << y << ") is inside the bowl";
+    // Paged panels: the top and bottom icons clear the up (933, 664) and down (934, 126) arrows,
+    // or one tap would both pick an item and turn the page.
+    Box up = box("common_up.png", 933, 664), down = box("common_down.png", 934, 126);
+    struct Slot {
+        const char* file;
+        float x, top, bottom, scale;
+    };
+    for (const Slot& s : {Slot{"DV_CH1_icon_1.png", 935, 574, 226, 0.9f},
+                          Slot{"PV_CH3_icon_3.png", 935, 549, 216, 0.9f},
+                          Slot{"DV_icon_1.png", 939, 577, 251, 0.6f},
+                          Slot{"cm_cake_thmb_1.png", 937, 577, 234, 1}}) {
+        Box high = box(s.file, s.x, s.top, s.scale, s.scale),
+            low = box(s.file, s.x, s.bottom, s.scale, s.scale);
+        EXPECT_LT(high.y1, up.y0) << s.file << " reaches under the up arrow";
+        EXPECT_GT(low.y0, down.y1) << s.file << " reaches under the down arrow";
+    }
     // Activity select: the arrows are not under the activity picture (anchored top centre).
     const Row* icon = row("level_icon_1.png");
     ASSERT_NE(icon, nullptr);
