@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Workdir : public ::testing::Test {
+class AssetgenRun : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
@@ -53,7 +53,7 @@ class Workdir : public ::testing::Test {
 
 const char* kGoodImage = "ok.png | 8x8 | MainScreen | fill #ff0000\n";
 
-TEST_F(Workdir, ABadRowIsReportedByLineAndFileAndNothingIsWritten) {
+TEST_F(AssetgenRun, ABadRowIsReportedByLineAndFileAndNothingIsWritten) {
     struct Case {
         const char* row;
         const char* expect;  // part of the message
@@ -88,7 +88,7 @@ TEST_F(Workdir, ABadRowIsReportedByLineAndFileAndNothingIsWritten) {
     }
 }
 
-TEST_F(Workdir, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
+TEST_F(AssetgenRun, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
     std::string messages;
     ASSERT_TRUE(
         generate(std::string(kGoodImage) + "old.png | 4x4 | MainScreen | fill #00ff00\n", messages))
@@ -108,7 +108,7 @@ TEST_F(Workdir, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
         EXPECT_EQ(e.path().extension(), ".png") << "left behind: " << e.path();
 }
 
-TEST(Canvas, HalfCoveredColourComesOutStraightNotDarkened) {
+TEST(AssetgenCanvas, HalfCoveredColourComesOutStraightNotDarkened) {
     assetgen::Canvas c(2, 1);
     c.blend(0, 0, {1, 0, 0, 1}, 0.5f);  // half-covered red
     c.blend(1, 0, {0, 0, 1, 0.5f}, 1);  // half-transparent blue
@@ -122,7 +122,7 @@ TEST(Canvas, HalfCoveredColourComesOutStraightNotDarkened) {
     EXPECT_NEAR(px[6], 255, 1);
 }
 
-TEST(ImageRecipe, EmojiAreDrawnInTheirBoxAndTintedByBrightness) {
+TEST(AssetgenImage, EmojiAreDrawnInTheirBoxAndTintedByBrightness) {
     assetgen::Glyphs glyphs;
     std::string error;
     fs::path font = assetgen::findEmojiFont();
@@ -146,7 +146,7 @@ TEST(ImageRecipe, EmojiAreDrawnInTheirBoxAndTintedByBrightness) {
 
 // A looping effect (mixer motor, stove, shaver, knife) must end where it begins: the jump
 // across the seam is no bigger than the largest step inside the sound.
-TEST(SoundRecipe, LoopsJoinWithoutAClick) {
+TEST(AssetgenSound, LoopsJoinWithoutAClick) {
     std::string text, error;
     ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
     std::vector<assetgen::Row> rows;
@@ -175,7 +175,7 @@ TEST(SoundRecipe, LoopsJoinWithoutAClick) {
     EXPECT_GE(loops, 3) << "machine.mp3, stove_burning.mp3 and tool3_shaver.mp3 loop";
 }
 
-TEST(SoundRecipe, OneShotsStartAndEndInSilence) {
+TEST(AssetgenSound, OneShotsStartAndEndInSilence) {
     std::vector<float> s;
     std::string error;
     ASSERT_TRUE(assetgen::synthSound("tone 880 amp=0.8", 0.2, false, s, error)) << error;
@@ -188,7 +188,7 @@ TEST(SoundRecipe, OneShotsStartAndEndInSilence) {
     EXPECT_LE(peak, 0.9f) << "normalised below full scale, never clipped";
 }
 
-TEST(SourceScan, FindsNamesAndPatternsButNotComments) {
+TEST(AssetSourceScan, FindsNamesAndPatternsButNotComments) {
     const char* src = R"src(
 // "commented.png" is only a remark
 /* "block.png"

@@ -16,7 +16,7 @@ namespace {
 
 const fs::path kPack = GF_ASSET_DIR;
 
-TEST(PackInEngine, EveryParticleFileLoadsWithItsOwnTexture) {
+TEST(AssetPackInEngine, EveryParticleFileLoadsWithItsOwnTexture) {
     int files = 0;
     for (const auto& e : fs::directory_iterator(kPack)) {
         if (e.path().extension() != ".plist") continue;
@@ -33,7 +33,7 @@ TEST(PackInEngine, EveryParticleFileLoadsWithItsOwnTexture) {
     EXPECT_GE(files, 3);
 }
 
-class BrokenPack : public ::testing::Test {
+class BrokenAssetPack : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("gf_broken_pack_" + std::to_string(::getpid()));
@@ -49,13 +49,13 @@ class BrokenPack : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(BrokenPack, ATruncatedImageIsAnErrorNotACrash) {
+TEST_F(BrokenAssetPack, ATruncatedImageIsAnErrorNotACrash) {
     std::string error;
     EXPECT_EQ(eng::decodeImageFile(dir_ / "main_play.png", error), nullptr);
     EXPECT_FALSE(error.empty());
 }
 
-TEST_F(BrokenPack, TheCacheGivesNoTextureForTruncatedOrMissingFiles) {
+TEST_F(BrokenAssetPack, TheCacheGivesNoTextureForTruncatedOrMissingFiles) {
     eng::AssetPaths paths;
     paths.setRoots({dir_});
     eng::TextureCache cache(paths);
