@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "engine/core/particles.h"
 #include "engine/core/texture.h"
+#include "tools/assetgen/manifest.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +37,34 @@ TEST(AssetPackInEngine, EveryParticleFileLoadsWithItsOwnTexture) {
         EXPECT_GT(c.lifespan, 0) << e.path();
     }
     EXPECT_GE(files, 3);
+}
+
+// Decoded through SDL_mixer as the desktop game plays them, every sound is exactly its manifest
+// length: the MP3 encoder's priming silence is trimmed, so looping effects loop without a gap.
+TEST(AssetPackInEngine, SoundsDecodeToTheirExactLength) {
+    std::string text;
+    ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
+    std::vector<assetgen::Row> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    Mix_Init(MIX_INIT_MP3);
+    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
+    int sounds = 0;
+    for (const auto& r : rows) {
+        if (r.kind != assetgen::Kind::Sound) continue;
+        ++sounds;
+        Mix_Chunk* chunk = Mix_LoadWAV((kPack / r.file).c_str());
+        ASSERT_NE(chunk, nullptr) << r.file << ": " << Mix_GetError();
+        long samples = long(chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+        EXPECT_NEAR(samples, std::lround(r.seconds * 44100), 2)
+            << r.file << (r.loop ? " (loops)" : "");
+    }
+    EXPECT_GT(sounds, 20);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 class BrokenAssetPack : public ::testing::Test {
