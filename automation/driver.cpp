@@ -66,6 +66,20 @@ Driver::Driver(GameHooks hooks, DriverOptions options)
         std::filesystem::create_directories(dataDir_, ec);
         if (ec) throw DriverError("cannot create " + dataDir_.string() + ": " + ec.message());
     }
+    try {
+        setUp();
+    } catch (...) {
+        // No destructor runs for a driver that never finished building: tidy up here.
+        runtime_.director.reset();
+        if (ownsDataDir_) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir_, ec);
+        }
+        throw;
+    }
+}
+
+void Driver::setUp() {
     // Every run starts from the values the game has at launch, even when one process runs many.
     if (hooks_.resetState) hooks_.resetState();
 

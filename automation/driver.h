@@ -143,6 +143,7 @@ class Driver {
     eng::headless::RecordingHost& host() const { return *host_; }
 
   private:
+    void setUp();
     void step();
     void send(eng::TouchPhase phase, const std::vector<eng::Vec2>& points);
 
