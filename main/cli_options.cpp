@@ -124,7 +124,8 @@ Backspace is the back key, F11 toggles full screen.
                      reached its end.
   --shots DIR        write screenshots into DIR (autoplay: one of every screen,
                      and relative `screenshot` files of scripts).
-  --seed N           seed the random generator (default 1), so a run replays.
+  --seed N           seed the random generator, so a run replays (default: 1
+                     for scripts and autoplay, a fresh seed for a person's game).
   --assets DIR       look for images, sounds and particle files in DIR first,
                      then in the bundled pack (a replacement art pack).
   --data-dir DIR     the writable directory (store, Image.png). Default:

@@ -1,6 +1,8 @@
 // glimmerfete: the game in a window, or headless for play scripts and autoplay.
 
+#include <cstdint>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,12 @@ run::Plan makePlan(const cli::Options& o) {
     }
     if (o.fullscreen) plan.fullscreen = true;
     if (o.width) plan.width = *o.width, plan.height = *o.height;
-    if (o.seed) plan.seed = *o.seed;
+    // Scripts and autoplay replay from seed 1; a person's game differs from launch to launch.
+    const bool replaying = o.headless || o.autoplay || !o.scripts.empty();
+    if (o.seed)
+        plan.seed = *o.seed;
+    else if (!replaying)
+        plan.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
     if (!o.assetsDir.empty()) plan.assetRoots.push_back(o.assetsDir);
     plan.assetRoots.push_back(run::bundledAssets());
     plan.scriptDir = run::bundledScripts();
