@@ -200,7 +200,7 @@ TEST_F(AssetCheck, SizesFitTheLayoutsThatPlaceThem) {
         {"Setting_2.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
         {"Setting_3.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
         {"Setting_4.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
-        {"more-apps.png", 80, 80, 40, 40, "the corner button at (984, 730) stays on screen"},
+        {"more-apps.png", 76, 76, 40, 40, "the corner button at (984, 730) stays on screen"},
         {"Loading_dot_animation.png", 10, 10, 6, 6, "loading dots stand 10 apart"},
         {"cm_cake_thmb_1.png", 0, 90, 0, 40, "cake categories stand 90 apart"},
         {"DV_CH1_icon_1.png", 150, 0, 60, 60, "dress icons (x0.9) fit the 140-wide panel"},
@@ -286,6 +286,27 @@ TEST_F(AssetCheck, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
             low = box(s.file, s.x, s.bottom, s.scale, s.scale);
         EXPECT_LT(high.y1, up.y0) << s.file << " reaches under the up arrow";
         EXPECT_GT(low.y0, down.y1) << s.file << " reaches under the down arrow";
+    }
+    // The settings panel's corner buttons lie over every activity: the next button at (60, 130)
+    // (scale 1.0 at most) and the toggle at (60, 730) must not cover what the child taps there,
+    // or a tap meant for the activity would open the popup or the panel.
+    Box next = box("lvl_next.png", 60, 130), toggle = box("Setting_1.png", 60, 730);
+    struct Near {
+        const char* file;
+        float x, y;
+        const char* where;
+    };
+    for (const Near& n : {Near{"CV_down.png", 64, 155 + 40, "cake flavour panel"},
+                          Near{"CV_up.png", 63, 635 + 40, "cake flavour panel"},
+                          Near{"CV_down.png", 64, 186, "cleaning tool panel"},
+                          Near{"EV_corn1_1.png", 64, 218, "eating corn tub 1"},
+                          Near{"pic_icon_5.png", 71, 219, "photo booth camera"}}) {
+        Box b = box(n.file, n.x, n.y);
+        bool apart = b.x0 > next.x1 || b.x1 < next.x0 || b.y0 > next.y1 || b.y1 < next.y0;
+        bool apartToggle =
+            b.x0 > toggle.x1 || b.x1 < toggle.x0 || b.y0 > toggle.y1 || b.y1 < toggle.y0;
+        EXPECT_TRUE(apart && apartToggle)
+            << n.file << " (" << n.where << ") overlaps a settings button";
     }
     // Activity select: the arrows are not under the activity picture (anchored top centre).
     const Row* icon = row("level_icon_1.png");
