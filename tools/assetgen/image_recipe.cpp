@@ -30,8 +30,9 @@ struct ColourOps {
 void recolour(float rgb[3], const ColourOps& c) {
     float l = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
     if (c.tint) {
-        // Keep the glyph's shading but take the new colour: mid-grey maps to the tint itself.
-        float k = 0.35f + l;
+        // Keep the glyph's shading but take the new colour: the glyph's mid tones map to the tint
+        // itself, its shadows a little darker, its highlights lighter.
+        float k = 0.5f + l;
         rgb[0] = c.tintColor.r * k, rgb[1] = c.tintColor.g * k, rgb[2] = c.tintColor.b * k;
         l = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
     }
