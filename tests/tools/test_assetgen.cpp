@@ -108,6 +108,33 @@ TEST_F(AssetgenRun, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
         EXPECT_EQ(e.path().extension(), ".png") << "left behind: " << e.path();
 }
 
+TEST_F(AssetgenRun, AMissingEmojiFontIsAClearErrorNotACrash) {
+    std::ofstream(dir_ / "manifest") << kGoodImage;
+    assetgen::Options o;
+    o.manifest = dir_ / "manifest";
+    o.outDir = dir_ / "pack";
+    o.emojiFont = dir_ / "no_such_font.ttf";
+    assetgen::Report report;
+    std::ostringstream err;
+    EXPECT_FALSE(assetgen::generatePack(o, report, err));
+    EXPECT_NE(err.str().find("cannot open the emoji font"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(dir_ / "pack" / "ok.png"));
+}
+
+// Titles and the contact sheet still get readable text on a machine with no text font.
+TEST(AssetgenText, TheStrokeFontDrawsWhenNoTextFontIsInstalled) {
+    assetgen::Glyphs glyphs;
+    glyphs.openText("none");
+    ASSERT_FALSE(glyphs.hasTextFont());
+    assetgen::Bitmap wide = glyphs.text("YES", 24), narrow = glyphs.text("I", 24);
+    EXPECT_EQ(wide.h, 24);
+    EXPECT_GT(wide.w, narrow.w * 2);
+    float ink = 0;
+    for (int y = 0; y < wide.h; ++y)
+        for (int x = 0; x < wide.w; ++x) ink += wide.at(x, y)[3];
+    EXPECT_GT(ink, 40) << "no strokes were drawn";
+}
+
 TEST(AssetgenCanvas, HalfCoveredColourComesOutStraightNotDarkened) {
     assetgen::Canvas c(2, 1);
     c.blend(0, 0, {1, 0, 0, 1}, 0.5f);  // half-covered red

@@ -91,6 +91,8 @@ bool Glyphs::openEmoji(const fs::path& file, std::string& error) {
 }
 
 void Glyphs::openText(const fs::path& preferred) {
+    // "none" asks for the built-in stroke font: the same labels on every machine.
+    if (preferred == "none") return;
     std::vector<fs::path> candidates;
     if (!preferred.empty()) candidates.push_back(preferred);
     for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

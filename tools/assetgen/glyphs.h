@@ -29,7 +29,8 @@ class Glyphs {
 
     // Opens the emoji font. Returns false and fills `error` when it cannot be read.
     bool openEmoji(const std::filesystem::path& fontFile, std::string& error);
-    // Looks for a text font in the usual places; without one, text uses the stroke font.
+    // Looks for a text font in the usual places; without one (or with "none"), text uses the
+    // stroke font.
     void openText(const std::filesystem::path& preferred = {});
     bool hasTextFont() const { return textFace_ != nullptr; }
 

@@ -1,6 +1,6 @@
 // assetgen: draws the whole asset pack from assets/manifest.
 //   assetgen --manifest FILE --out DIR [--sheet FILE] [--jobs N] [--stamp FILE]
-//            [--emoji-font FILE] [--text-font FILE] [--verbose]
+//            [--emoji-font FILE] [--text-font FILE|none] [--verbose]
 // Exit status 0 on success, 1 on any bad row (each reported as "manifest:LINE: FILE: what"),
 // 2 on bad arguments.
 
