@@ -12,6 +12,7 @@
 class ExitPopoupView : public app::Screen {
   public:
     static std::unique_ptr<ExitPopoupView> create() { return app::createScreen<ExitPopoupView>(); }
+    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<ExitPopoupView>(); }
     std::string className() const override { return "ExitPopoupView"; }
     bool init() override;
 

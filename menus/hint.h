@@ -16,6 +16,7 @@ class Hint : public app::Screen {
     static constexpr double kGlideSeconds = 2.0;
 
     static std::unique_ptr<Hint> create() { return app::createScreen<Hint>(); }
+    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<Hint>(); }
     std::string className() const override { return "Hint"; }
     bool init() override;
 

@@ -13,6 +13,7 @@ namespace {
 constexpr int kAnimFrames = 23;
 constexpr double kAnimFrameSeconds = 0.1;
 constexpr int kBarZ = 3;
+constexpr int kActivitySelectCode = 1;
 
 enum class Role { None, Anim, Dot, BarBack };
 
@@ -121,7 +122,15 @@ void LoadingScreen::onExit() {
 
 void LoadingScreen::levelRedirect() {
     isLoadingScreen = false;
-    menus::routeTo(whichLevelSelected, true);
+    if (menus::routeTo(whichLevelSelected, true)) return;
+    const menus::Route* route = menus::findRoute(whichLevelSelected);
+    if (route == nullptr) return;  // a code outside the table routes nowhere
+    // The activity the child moved on to is not in this build. A full bar that never goes
+    // anywhere leaves the child nothing to tap, so open the activity select instead, showing
+    // the activity that would have come.
+    menus::setRouteVariables(*route);
+    whichLevelSelected = kActivitySelectCode;
+    menus::routeTo(whichLevelSelected, false);
 }
 
 void LoadingScreen::onKeyReleased(int keyCode) {

@@ -16,10 +16,13 @@ class LoadingScreen : public app::Screen {
     static constexpr const char* kJingle = "quillo_loading.mp3";
 
     static std::unique_ptr<LoadingScreen> create() { return app::createScreen<LoadingScreen>(); }
+    // The game lays it over the popup; a scene of its own serves `start LoadingScreen`.
+    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<LoadingScreen>(); }
     std::string className() const override { return "LoadingScreen"; }
     bool init() override;
 
-    // Clears isLoadingScreen and routes whichLevelSelected (with the variables it sets).
+    // Clears isLoadingScreen and routes whichLevelSelected (with the variables it sets); when the
+    // code's activity is not in this build, the activity select opens instead.
     void levelRedirect();
     void dotAction();
     void playSound();

@@ -27,6 +27,11 @@ const Route* findRoute(int code) {
     return nullptr;
 }
 
+void setRouteVariables(const Route& route) {
+    if (route.nextIcon != 0) NextIcon = route.nextIcon;
+    if (route.whichChar != 0) whichChar = route.whichChar;
+}
+
 bool canRoute(int code) {
     const Route* route = findRoute(code);
     return route != nullptr && app::ScreenRegistry::instance().has(route->screenClass);
@@ -52,10 +57,7 @@ bool routeTo(int code, bool setVariables) {
     // Before the build: the new screen reads what the route sets (the dress-up screens build
     // their character from whichChar).
     const Route& route = *findRoute(code);
-    if (setVariables) {
-        if (route.nextIcon != 0) NextIcon = route.nextIcon;
-        if (route.whichChar != 0) whichChar = route.whichChar;
-    }
+    if (setVariables) setRouteVariables(route);
     auto scene = app::ScreenRegistry::instance().create(route.screenClass);
     if (!scene) return false;
     eng::Director::get().replaceScene(std::move(scene), kRouteFadeSeconds);

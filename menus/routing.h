@@ -21,6 +21,8 @@ inline constexpr double kRouteFadeSeconds = 0.5;
 
 // The row of a code, or null for a code outside the table.
 const Route* findRoute(int code);
+// Sets what the row also sets on the way (NextIcon, whichChar).
+void setRouteVariables(const Route& route);
 // True when the code has a row and its screen class is registered.
 bool canRoute(int code);
 // A new scene for the code's screen; null when the code has no row or no registered screen.

@@ -19,6 +19,7 @@ class setting_penal : public app::Screen {
     static constexpr int kNextHidden = 100;  // the last activity has no successor
 
     static std::unique_ptr<setting_penal> create() { return app::createScreen<setting_penal>(); }
+    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<setting_penal>(); }
     std::string className() const override { return "setting_penal"; }
     bool init() override;
 

@@ -43,14 +43,17 @@ void registerTestScreens() {
         registry.add("ProbeActivity", [] { return app::makeScene<ProbeActivity>(); });
         for (int code = 2; code <= 12; ++code) {
             const std::string cls = menus::findRoute(code)->screenClass;
-            if (registry.has(cls)) continue;
-            registry.add(cls, [cls] {
-                auto scene = eng::Scene::create();
-                auto screen = std::make_unique<StandIn>(cls);
-                if (screen->init()) scene->addChild(std::move(screen));
-                return scene;
-            });
+            if (!registry.has(cls)) registerStandIn(cls);
         }
+    });
+}
+
+void registerStandIn(const std::string& screenClass) {
+    app::ScreenRegistry::instance().add(screenClass, [screenClass] {
+        auto scene = eng::Scene::create();
+        auto screen = std::make_unique<StandIn>(screenClass);
+        if (screen->init()) scene->addChild(std::move(screen));
+        return scene;
     });
 }
 

@@ -28,6 +28,8 @@ class ProbeActivity : public app::Screen {
 // Registers ProbeActivity, and a plain stand-in screen under each routing target's class name
 // that the program has not registered itself, so routes can be followed to their end.
 void registerTestScreens();
+// (Re)registers the plain stand-in under a screen class name.
+void registerStandIn(const std::string& screenClass);
 
 struct MenuTest : ::testing::Test {
     MenuTest();

@@ -1,6 +1,8 @@
 #include "app/game_state.h"
+#include "app/screen_registry.h"
 #include "menu_test_support.h"
 #include "menus/loading_screen.h"
+#include "menus/routing.h"
 
 namespace {
 
@@ -86,6 +88,21 @@ TEST_F(Loading, ACodeWithNoScreenGoesNowhere) {
     d.wait(7.0);
     EXPECT_EQ(d.screen(), "ProbeActivity");
     EXPECT_EQ(d.var("isLoadingScreen"), "false");
+}
+
+TEST_F(Loading, AnActivityMissingFromTheBuildOpensTheActivitySelectInstead) {
+    // As in a build without the cleaning activity: its class is known but builds nothing.
+    const std::string missing = menus::findRoute(11)->screenClass;
+    app::ScreenRegistry::instance().add(missing, {});
+    cover(11);
+    d.wait(6.1);
+    registerStandIn(missing);
+    EXPECT_EQ(d.var("isLoadingScreen"), "false");
+    EXPECT_TRUE(d.director().isFading());
+    d.wait(0.5);
+    EXPECT_EQ(d.screen(), "LevelScreen");
+    EXPECT_EQ(whichLevelSelected, 1);
+    EXPECT_EQ(NextIcon, 10);  // the select shows the activity that would have come
 }
 
 }  // namespace
