@@ -104,8 +104,20 @@ TEST_F(AssetgenRun, ThePackFollowsTheManifestAndKeepsUnchangedFiles) {
     EXPECT_TRUE(fs::exists(dir_ / "pack" / "new.png"));
     EXPECT_EQ(fs::last_write_time(dir_ / "pack" / "ok.png"), stamp)
         << "an unchanged file was rewritten";
-    for (const auto& e : fs::directory_iterator(dir_ / "pack"))
+    for (const auto& e : fs::directory_iterator(dir_ / "pack")) {
+        if (e.path().filename() == ".assetgen-files") continue;  // the generator's own record
         EXPECT_EQ(e.path().extension(), ".png") << "left behind: " << e.path();
+    }
+}
+
+TEST_F(AssetgenRun, FilesItDidNotWriteAreLeftAlone) {
+    // Someone's own picture in the folder, with a name the manifest does not have.
+    fs::create_directories(dir_ / "pack");
+    std::ofstream(dir_ / "pack" / "my_drawing.png") << "precious";
+    std::string messages;
+    ASSERT_TRUE(generate(kGoodImage, messages)) << messages;
+    ASSERT_TRUE(generate(kGoodImage, messages)) << messages;
+    EXPECT_TRUE(fs::exists(dir_ / "pack" / "my_drawing.png"));
 }
 
 TEST_F(AssetgenRun, AMissingEmojiFontIsAClearErrorNotACrash) {

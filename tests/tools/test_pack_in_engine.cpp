@@ -47,6 +47,8 @@ TEST(AssetPackInEngine, SoundsDecodeToTheirExactLength) {
     std::vector<assetgen::Row> rows;
     std::vector<std::string> errors;
     ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    // No sound card needed: decoding is all this test asks of the mixer.
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     Mix_Init(MIX_INIT_MP3);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();

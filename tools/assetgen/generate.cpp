@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -76,6 +77,9 @@ bool writeFileAtomic(const fs::path& path, const void* data, size_t size, std::s
 }
 
 namespace {
+
+// The names of the files this generator wrote into the pack folder, one per line.
+constexpr const char* kRecordFile = ".assetgen-files";
 
 struct Output {
     std::string bytes;
@@ -253,10 +257,25 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
             ++report.particles;
     }
     if (!ok) return false;
-    // A renamed or removed row must not leave its old file behind to satisfy a typo.
-    for (const auto& entry : fs::directory_iterator(o.outDir, ec)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && !names.count(name)) fs::remove(entry.path(), ec);
+    // A renamed or removed row must not leave its old file behind to satisfy a typo. Only files
+    // this generator wrote before (listed in the folder's record) are removed: pointed at a
+    // folder of someone's own art by mistake, it deletes nothing it did not make.
+    const fs::path record = o.outDir / kRecordFile;
+    std::string previous;
+    if (readFile(record.string(), previous)) {
+        std::istringstream lines(previous);
+        for (std::string name; std::getline(lines, name);) {
+            if (name.empty() || names.count(name) || name.find('/') != std::string::npos ||
+                name[0] == '.')
+                continue;
+            fs::remove(o.outDir / name, ec);
+        }
+    }
+    std::string listing;
+    for (const std::string& name : names) listing += name + "\n";
+    if (!writeFileAtomic(record, listing.data(), listing.size(), e)) {
+        err << "assetgen: " << e << "\n";
+        return false;
     }
 
     phase("writing");
