@@ -287,6 +287,71 @@ TEST_F(AssetCheck, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
         EXPECT_LT(high.y1, up.y0) << s.file << " reaches under the up arrow";
         EXPECT_GT(low.y0, down.y1) << s.file << " reaches under the down arrow";
     }
+    // Panels hold their arrows and icons (positions in each panel's own coordinates).
+    struct Held {
+        const char* file;
+        float x, y, sx, sy;
+    };
+    struct PanelCase {
+        const char* panel;
+        float x, y, sx, sy;
+        std::vector<Held> items;
+    };
+    const PanelCase panels[] = {
+        {"CM_panel.png",
+         65,
+         394,
+         1,
+         0.8f,
+         {{"CV_up.png", 63, 635, 1, 1},
+          {"CV_down.png", 64, 155, 1, 1},
+          {"cm_flavour_1.png", 54, 542, 1, 1},
+          {"cm_flavour_1.png", 61, 257, 1, 1}}},
+        {"common_panel.png",
+         935,
+         394,
+         1,
+         1,
+         {{"common_up.png", 933, 664, 1, 1},
+          {"common_down.png", 934, 126, 1, 1},
+          {"cm_cake_thmb_1.png", 937, 577, 1, 1},
+          {"DV_CH1_icon_1.png", 935, 574, 0.9f, 0.9f},
+          {"WM_icon_1.png", 937, 577, 1, 1},
+          {"DV_icon_1.png", 939, 577, 0.6f, 0.6f}}},
+        {"CV_panel.png",
+         65,
+         394,
+         1,
+         1,
+         {{"CV_up.png", 63, 614, 1, 1},
+          {"CV_down.png", 64, 186, 1, 1},
+          {"cv_icon_1.png", 54, 542, 1, 1},
+          {"cv_icon_3.png", 61, 257, 1, 1}}},
+        {"FP_panel.png",
+         200,
+         384,
+         1,
+         1,
+         {{"CV_up.png", 203, 691, 1, 1},
+          {"CV_down.png", 203, 119, 1, 1},
+          {"FP_icon_1_1.png", 205, 580, 1, 1},
+          {"FP_icon_1_3.png", 210, 237, 1, 1}}},
+        {"Panel.png",
+         531,
+         165,
+         1,
+         1,
+         {{"common_up.png", 849, 163, 1, 1},
+          {"common_up.png", 222, 163, 1, 1},
+          {"thm1_icon_1.png", 350, 155, 0.8f, 0.8f},
+          {"thm1_icon_3.png", 709, 166, 0.8f, 0.8f}}},
+    };
+    for (const PanelCase& pc : panels) {
+        Box panel = box(pc.panel, pc.x, pc.y, pc.sx, pc.sy);
+        for (const Held& h : pc.items)
+            EXPECT_TRUE(box(h.file, h.x, h.y, h.sx, h.sy).inside(panel))
+                << h.file << " at (" << h.x << ", " << h.y << ") sticks out of " << pc.panel;
+    }
     // The settings panel's corner buttons lie over every activity: the next button at (60, 130)
     // (scale 1.0 at most) and the toggle at (60, 730) must not cover what the child taps there,
     // or a tap meant for the activity would open the popup or the panel.
