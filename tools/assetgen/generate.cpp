@@ -92,7 +92,7 @@ std::string where(const Options& o, const Row& row) {
     return o.manifest.filename().string() + ":" + std::to_string(row.line) + ": " + row.file + ": ";
 }
 
-void build(const Row& row, Glyphs& glyphs, Output& out) {
+void build(const Row& row, Glyphs& glyphs, bool wantThumb, Output& out) {
     switch (row.kind) {
         case Kind::Image: {
             Canvas cv(row.width, row.height);
@@ -100,6 +100,7 @@ void build(const Row& row, Glyphs& glyphs, Output& out) {
             std::vector<uint8_t> px = cv.toRGBA8();
             out.bytes = encodePng(px.data(), row.width, row.height);
             if (out.bytes.empty()) out.error = "PNG encoding failed";
+            if (!wantThumb) return;
             float s =
                 std::min({1.f, float(kThumbSize) / row.width, float(kThumbSize) / row.height});
             out.thumb = Canvas(std::max(1, int(row.width * s)), std::max(1, int(row.height * s)));
@@ -191,7 +192,7 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < order.size();) {
             auto t0 = std::chrono::steady_clock::now();
-            build(rows[order[k]], glyphs, outputs[order[k]]);
+            build(rows[order[k]], glyphs, !o.contactSheet.empty(), outputs[order[k]]);
             outputs[order[k]].seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
