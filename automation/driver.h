@@ -51,6 +51,8 @@ struct GameHooks {
     std::function<std::unique_ptr<DriverHost>(const std::filesystem::path& writableDir)> makeHost;
 };
 
+class Driver;
+
 struct DriverOptions {
     std::filesystem::path dataDir;  // empty: a fresh temporary directory, removed at exit
     std::vector<std::filesystem::path> assetRoots;
@@ -61,7 +63,7 @@ struct DriverOptions {
     // Optional: runs before every frame (a window pumps its events and waits for its refresh).
     std::function<void()> beforeFrame;
     // Optional: runs after every frame, once the host has had its turn (autoplay's screenshots).
-    std::function<void(class Driver&)> afterFrame;
+    std::function<void(Driver&)> afterFrame;
 };
 
 class Driver {
