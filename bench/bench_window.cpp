@@ -51,6 +51,12 @@ void BM_MainMenuFrameWork(benchmark::State& state) {
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["draw_commands"] = static_cast<double>(commands);
+    // The menu really ran: its clock advanced a 60th a frame, its actions with it.
+    int actions = 0;
+    for (const eng::Node* n : director.runningScene()->children().front()->children())
+        actions += n->numberOfRunningActions();
+    state.counters["running_actions"] = actions;
+    state.counters["game_seconds"] = director.time();
 }
 BENCHMARK(BM_MainMenuFrameWork)->Unit(benchmark::kMicrosecond);
 
