@@ -1,5 +1,7 @@
 #include "activities/cake/cakeMakerView_3.h"
 
+#include <algorithm>
+
 #include "activities/cake/cake_layout.h"
 #include "app/game_state.h"
 #include "app/particle_layer.h"
@@ -200,13 +202,23 @@ void cakeMakerView_3::pressArrow(eng::Sprite* arrow, int pageStep) {
 void cakeMakerView_3::nextPrevChange() {
     if (categoryNo == 0) return;
     const Category& kind = category(categoryNo);
-    for (int k = 1; k <= kThumbnails; ++k) thumbnail[k]->setScale(0);
+    const int lastPage = pageCount(categoryNo) - 1;
+    // An arrow still lit from the previous kind can be tapped in the half second after a
+    // category press and step past this kind's pages; show its nearest real page, not an empty
+    // panel with both arrows lit.
+    pageNo = std::clamp(pageNo, 0, lastPage);
+    for (int k = 1; k <= kThumbnails; ++k) {
+        // A thumbnail tapped just before (or during the half second after) a page change is
+        // still in its press bounce, which would bring it back to full size on the new page:
+        // stop it, so the page shows its own thumbnails only.
+        thumbnail[k]->stopAllActions();
+        thumbnail[k]->setScale(0);
+    }
     for (int k = 1; k <= kind.items; ++k) thumbnail[k]->setImage(app::numbered(kind.thumbnail, k));
     for (int k = 1; k <= kind.items; ++k) {
         if (pageOfThumbnail(k) == pageNo)
             thumbnail[k]->runAction(eng::act::easeBackOut(eng::act::scaleTo(0.3, 1.0f)));
     }
-    const int lastPage = pageCount(categoryNo) - 1;
     upButton->setOpacity(pageNo == 0 ? kDisabled : kActive);
     downButton->setOpacity(pageNo == lastPage ? kDisabled : kActive);
 }

@@ -83,6 +83,44 @@ TEST_F(DecoratingTest, ToppersAfterTheThirdCakePageShowOnlyTheirFirstFour) {
     EXPECT_EQ(d.drawnCount("cm_cake_thmb_9.png"), 0);
 }
 
+TEST_F(DecoratingTest, AQuickTapJustBeforeAPageChangeLeavesNoThumbnailOfTheOldPage) {
+    // A thumbnail's press bounce lasts 0.6 s, longer than the page change takes to come.
+    const struct {
+        const char* what;
+        int tapped;  // thumbnail tapped on cake page 1 or 2
+        bool arrowFirst;
+        int thenCategory;  // 0: the down arrow instead
+        const char* shown;
+    } cases[] = {
+        {"arrow, then a thumbnail of the page going", 7, true, 0, "9,10,"},
+        {"a thumbnail, then the topper", 9, false, 4, "1,2,3,4,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseCategory(1);
+        pageDown();
+        if (c.tapped > 8) pageDown();
+        if (c.arrowFirst) d.tap(centre(v->downButton));
+        tapThumbnail(c.tapped);
+        if (c.thenCategory != 0) d.tap(centre(v->categoryButton[c.thenCategory]));
+        d.wait(1.0);
+        EXPECT_EQ(shownThumbnails(), c.shown);
+        EXPECT_EQ(v->thumbnail[c.tapped]->scale(), 0.0f);
+    }
+}
+
+TEST_F(DecoratingTest, ArrowOfThePreviousKindTappedRightAfterACategoryStaysOnARealPage) {
+    chooseCategory(1);
+    pageDown();  // cake page 1: both arrows lit
+    d.tap(centre(v->categoryButton[4]));
+    d.tap(centre(v->upButton));  // still lit from the cake list
+    d.wait(0.9);
+    EXPECT_EQ(v->pageNo, 0);
+    EXPECT_EQ(shownThumbnails(), "1,2,3,4,");
+    EXPECT_EQ(v->upButton->opacity(), 180);
+    EXPECT_EQ(v->downButton->opacity(), 255);
+}
+
 TEST_F(DecoratingTest, ArrowIgnoresASecondTapWithinHalfASecond) {
     chooseCategory(2);
     d.tap(centre(v->downButton));
