@@ -373,6 +373,13 @@ void CakeMakerView::dropMixer(bool hit) {
 void CakeMakerView::changeSeqNo() {
     ++seqNo;
     if (seqNo == 2) {
+        // A second flavour still in the child's hand when the step moves on goes back to its
+        // slot, as if let go away from the bowl: otherwise the rest of this drag would move the
+        // water jug, which the child never touched, and leave the big icon stranded.
+        if (isDragging && pickedFlavour > 0) {
+            isDragging = false;
+            dropFlavour(false);
+        }
         // The flavours are done with: the panel slides back out.
         flavourPanel->runAction(
             eng::act::seq(eng::act::delay(0.3), eng::act::moveTo(0.3, kPanelOut)));

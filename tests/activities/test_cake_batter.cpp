@@ -277,6 +277,31 @@ TEST_F(BatterTest, NothingStartsWhileTheNextActivityPopupIsUp) {
     EXPECT_EQ(v->flavourIcon[2]->opacity(), 250);
 }
 
+TEST_F(BatterTest, SecondFlavourStillHeldWhenTheStepMovesOnGoesBackAndLeavesTheJugAlone) {
+    d.drag(icon(3), bowl());
+    d.wait(1.0);
+    d.press(icon(2));  // grabbed while the first flavour pours
+    ASSERT_TRUE(v->isDragging);
+    d.move(kNowhere);
+    d.wait(1.1);  // the step has moved on to the water under the finger
+    ASSERT_EQ(v->seqNo, 2);
+    EXPECT_FALSE(v->isDragging);
+    EXPECT_EQ(v->flavourIcon[2]->position(), v->flavourHome[2]);
+    EXPECT_EQ(v->flavourIcon[2]->scale(), 1.0f);
+
+    // The rest of that drag moves nothing and pours nothing.
+    d.move(bowl());
+    d.release(bowl());
+    EXPECT_EQ(v->waterJug->position(), (eng::Vec2{252, 347}));
+    EXPECT_EQ(v->waterJug->opacity(), 255);
+    EXPECT_EQ(d.soundCount("pouring_water.mp3"), 0);
+    EXPECT_EQ(var("WhichFlavour"), "2");  // still the last pick, as always
+
+    // The jug itself is picked as usual.
+    d.drag(centre(v->waterJug), bowl());
+    EXPECT_EQ(v->waterJug->opacity(), 250);
+}
+
 TEST_F(BatterTest, BackKeyCancelsTheDelayedStepChange) {
     d.drag(icon(1), bowl());
     d.keyBack();
