@@ -1,7 +1,7 @@
 #pragma once
 // The six-second interlude between activities: an animated character, "loading" with three
-// blinking dots and a filling bar; then it routes to the screen of the current code. It is a
-// layer inside the next-activity popup, never a scene of its own.
+// blinking dots and a filling bar; then it routes to the screen of the current code. The game
+// lays it inside the next-activity popup; it never runs it as a scene of its own.
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@ class LoadingScreen : public app::Screen {
     static constexpr const char* kJingle = "quillo_loading.mp3";
 
     static std::unique_ptr<LoadingScreen> create() { return app::createScreen<LoadingScreen>(); }
-    // The game lays it over the popup; a scene of its own serves `start LoadingScreen`.
+    // Only for looking at it alone (a script's `start LoadingScreen`).
     static std::unique_ptr<eng::Scene> scene() { return app::makeScene<LoadingScreen>(); }
     std::string className() const override { return "LoadingScreen"; }
     bool init() override;
