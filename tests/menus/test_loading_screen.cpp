@@ -55,14 +55,18 @@ TEST_F(Loading, RouteSetsTheActivityNumberAndCharacterOneForTheDressUps) {
         int nextIcon;
         int whichChar;  // starts at 3
     };
-    const Case cases[] = {{7, "DressUpView", 6, 1},
-                          {10, "PartyView", 9, 1},
-                          {4, "popCornView", 3, 3},
-                          {12, "DentiestView", 11, 3}};
+    // Every row of the routing table; only the two dress-up codes touch the character. (The
+    // activity select itself keeps NextIcon in 1..11 and sets the character to 1.)
+    const Case cases[] = {
+        {0, "MainScreen", 12, 3},     {1, "LevelScreen", 11, 1}, {2, "CakeMakerView", 1, 3},
+        {3, "CutView", 2, 3},         {4, "popCornView", 3, 3},  {5, "EatingView", 4, 3},
+        {6, "WatchMovieView", 5, 3},  {7, "DressUpView", 6, 1},  {8, "FacePaintingView", 7, 3},
+        {9, "PhotoChooseView", 8, 3}, {10, "PartyView", 9, 1},   {11, "CleaningView", 10, 3},
+        {12, "DentiestView", 11, 3}};
     for (const Case& c : cases) {
         probe = startProbe();
         whichChar = 3;
-        NextIcon = 1;
+        NextIcon = 12;  // no row sets 12; codes 0 and 1 leave it alone
         cover(c.code);
         d.wait(6.6);
         EXPECT_EQ(d.screen(), c.screen) << c.code;
