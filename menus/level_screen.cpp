@@ -56,7 +56,8 @@ eng::ActionPtr cornerPulse() {
 }  // namespace
 
 bool LevelScreen::isLocked(int activity) {
-    if (activity < 1 || activity >= kVideoSlots) return false;
+    // Only the eleven activities have a lock to show (a script may set NextIcon to anything).
+    if (activity < 1 || activity > kActivities) return false;
     return activity % 2 == 0 && !isVideo[activity];
 }
 

@@ -110,6 +110,15 @@ TEST_F(ActivitySelect, LockedTapAsksForTheVideoUnlocksAndStartsASecondLater) {
     EXPECT_TRUE(LevelScreen::isLocked(2));
 }
 
+TEST_F(ActivitySelect, ANumberBeyondTheElevenHasNoLockToShow) {
+    open(1);
+    NextIcon = 14;  // as a script's `set` may leave it
+    d.tap(centre(select->activityIcon));
+    EXPECT_EQ(d.hostCalls("ApplovinInterstitial"), 0);
+    EXPECT_EQ(locksShown(), 0);
+    EXPECT_FALSE(isVideo[14]);
+}
+
 TEST_F(ActivitySelect, PollClearsTheHostsAnswerOnlyAfterALockedTap) {
     open(2);
     app::storeFlag(app::kAllowApplovinKey, true);
