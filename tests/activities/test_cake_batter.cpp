@@ -310,4 +310,15 @@ TEST_F(BatterTest, BackKeyCancelsTheDelayedStepChange) {
     EXPECT_EQ(d.screen(), "CakeMakerView");
 }
 
+TEST_F(BatterTest, BackKeyWhileMixingSilencesTheMotorButTheMixingStillLeadsToTheOven) {
+    advanceTo(5);
+    d.drag(centre(v->mixer), bowl());
+    ASSERT_TRUE(d.playing("machine.mp3"));
+    d.keyBack();
+    EXPECT_FALSE(d.playing("machine.mp3"));
+    // The mixing is actions, not timers: it goes on, and so does the way to the oven.
+    d.wait(9.0);
+    EXPECT_EQ(d.screen(), "cakeMakerView_2");
+}
+
 }  // namespace
