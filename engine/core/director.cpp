@@ -219,6 +219,9 @@ void Director::queueTouches(TouchPhase phase, Touches touches) {
             t.start = t.previous = t.location;
         }
     }
+    // Switched off when it arrives: dropped now, so turning input back on before the next frame
+    // (a capture callback at the frame's start, the driver between frames) cannot revive it.
+    if (!inputEnabled_) return;
     Impl::InputEvent e;
     e.phase = phase;
     e.touches = std::move(touches);
@@ -226,6 +229,7 @@ void Director::queueTouches(TouchPhase phase, Touches touches) {
 }
 
 void Director::queueKeyReleased(int keyCode) {
+    if (!inputEnabled_) return;
     Impl::InputEvent e;
     e.isKey = true;
     e.keyCode = keyCode;
@@ -321,7 +325,9 @@ void Director::frame(double dt) {
     // The old scene is frozen from the start of a fade to the switch; nothing else runs then.
     const bool frozen = im.fade.active && !im.fade.switched;
 
-    // (1) input: dropped (not kept) while input is off or a fade runs.
+    // (1) input: dropped (not kept) while input is off or a fade runs. Events already queued are
+    // checked again here: one switched off after they arrived (a handler earlier in this step)
+    // means none of them is delivered.
     std::vector<Impl::InputEvent> events = std::move(im.input);
     im.input.clear();
     for (const auto& e : events) {

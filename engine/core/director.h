@@ -39,7 +39,7 @@ enum class ResolutionPolicy { ExactFit, ShowAll, NoBorder };
 
 // The drawing surface: a real window or a headless stand-in.
 class View {
-public:
+  public:
     virtual ~View() = default;
     // The surface size in pixels.
     virtual Size frameSize() const = 0;
@@ -52,7 +52,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
 
-private:
+  private:
     Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
     bool hasDesign_ = false;
@@ -66,7 +66,7 @@ struct ContextAttributes {
 
 // The four calls the engine makes into the game.
 class AppDelegate {
-public:
+  public:
     virtual ~AppDelegate() = default;
     virtual ContextAttributes contextAttributes() { return {}; }
     virtual bool applicationDidFinishLaunching() = 0;
@@ -79,14 +79,14 @@ struct Services {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Host> host;
-    std::unique_ptr<Renderer> renderer;   // may be null: nothing is drawn, captures fail cleanly
-    std::filesystem::path writableDir;    // the store file and saved pictures go here
+    std::unique_ptr<Renderer> renderer;  // may be null: nothing is drawn, captures fail cleanly
+    std::filesystem::path writableDir;   // the store file and saved pictures go here
     std::vector<std::filesystem::path> assetRoots;
     uint64_t seed = 0x5eed;
 };
 
 class Director {
-public:
+  public:
     explicit Director(Services services);
     ~Director();
     Director(const Director&) = delete;
@@ -138,7 +138,7 @@ public:
     DrawList buildDrawList() const;
 
     // --- input ---
-    // Queued and delivered in step (1) of the next frame.
+    // Queued and delivered in step (1) of the next frame; dropped at once while input is off.
     void queueTouches(TouchPhase phase, Touches touches);
     void queueKeyReleased(int keyCode);
     // App-wide switch (TouchOn / TouchOff). Events that arrive while off are dropped.
@@ -174,7 +174,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Services services_;
     AssetPaths assetPaths_;
     std::unique_ptr<TextureCache> textures_;

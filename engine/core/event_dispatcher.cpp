@@ -3,6 +3,9 @@
 
 #include "engine/core/event_dispatcher.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/node.h"
 #include "engine/core/node_internals.h"
 #include "engine/core/scene.h"
@@ -46,11 +49,13 @@ std::vector<Node*> EventDispatcher::keyOrder(const Scene& scene) {
 }
 
 void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touches& touches) {
-    for (Node* n : touchOrder(scene)) {
-        if (!stillIn(n, scene)) continue;
-        // A copy of the pointer keeps the listener alive while it replaces or clears itself.
-        const std::shared_ptr<TouchListener> l = n->internals().touch;
-        if (!l) continue;
+    // The listeners themselves are taken now, not just their nodes: one set during this dispatch
+    // (even on a node that had another) waits for the next event, and one cleared or replaced by an
+    // earlier handler gets nothing more. The copies keep each listener alive while it runs.
+    std::vector<std::pair<Node*, std::shared_ptr<TouchListener>>> present;
+    for (Node* n : touchOrder(scene)) present.emplace_back(n, n->internals().touch);
+    for (const auto& [n, l] : present) {
+        if (!stillIn(n, scene) || n->internals().touch != l) continue;
         const std::function<void(const Touches&)>* f = nullptr;
         switch (phase) {
             case TouchPhase::Began:
@@ -71,9 +76,10 @@ void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touc
 }
 
 void EventDispatcher::dispatchKeyReleased(Scene& scene, int keyCode) {
-    for (Node* n : keyOrder(scene)) {
-        if (!stillIn(n, scene)) continue;
-        const std::shared_ptr<KeyListener> l = n->internals().key;
+    std::vector<std::pair<Node*, std::shared_ptr<KeyListener>>> present;
+    for (Node* n : keyOrder(scene)) present.emplace_back(n, n->internals().key);
+    for (const auto& [n, l] : present) {
+        if (!stillIn(n, scene) || n->internals().key != l) continue;
         if (l && *l) (*l)(keyCode);
     }
 }

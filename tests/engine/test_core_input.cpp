@@ -70,6 +70,27 @@ TEST_F(CoreInput, ListenerAddedDuringADispatchWaitsForTheNextEvent) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"popup", "top", "under"}));
 }
 
+TEST_F(CoreInput, ListenerReplacedOrClearedDuringADispatchMissesThatEvent) {
+    // Below the top node: one gets a new listener, one loses its own, while the event is on
+    // its way. The new one is as new as a popup's; the cleared one is gone.
+    Node* swapped = listener("old");
+    Node* cleared = listener("cleared", nullptr, -1);
+    bool once = true;
+    listener("top", nullptr, 1, [&] {
+        if (!once) return;
+        once = false;
+        listen(swapped, "new");
+        cleared->clearListeners();
+    });
+    tapAndRun();
+    director->queueKeyReleased(key::kBack);
+    frames(1);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"top", "top:6", "new:6"}));
+    log.clear();
+    tapAndRun();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"top", "new"}));
+}
+
 TEST_F(CoreInput, NodeLeavingTheSceneDuringADispatchGetsNothingMore) {
     Node* group = add();
     listener("inner", group);
@@ -106,6 +127,13 @@ TEST_F(CoreInput, EventsWhileInputIsOffAreDroppedNotQueued) {
     touch(TouchPhase::Began, {5, 5});
     director->setInputEnabled(false);
     frames(1);
+    director->setInputEnabled(true);
+    frames(1);
+    EXPECT_TRUE(log.lines.empty());
+    // Arrived while off, switched on again before its frame: it was never kept.
+    director->setInputEnabled(false);
+    touch(TouchPhase::Began, {5, 5});
+    director->queueKeyReleased(key::kBack);
     director->setInputEnabled(true);
     frames(1);
     EXPECT_TRUE(log.lines.empty());

@@ -202,6 +202,26 @@ TEST_F(Particles, ForeverUntilStoppedAndNeverOverFull) {
     EXPECT_EQ(ps->particleCount(), 0);
 }
 
+TEST_F(Particles, FreezeWithTheirSceneThroughAFade) {
+    writeFile("steady.plist", plainEmitter(60, 1.0, -1));
+    ParticleSystem* ps = addSystem("steady.plist");
+    rt_.frames(11);
+    ASSERT_EQ(ps->particleCount(), 10);
+    auto where = [&] {
+        std::vector<float> at;
+        for (const DrawCommand& c : rt_.director->buildDrawList()) {
+            if (c.texture) at.insert(at.end(), {c.transform.tx, c.transform.ty});
+        }
+        return at;
+    };
+    const std::vector<float> before = where();
+    rt_.director->replaceScene(Scene::create(), 1.0);
+    rt_.frames(29);  // the fade's first half: the old scene is frozen
+    ASSERT_TRUE(rt_.director->isFading());
+    EXPECT_EQ(ps->particleCount(), 10) << "emitted or died while frozen";
+    EXPECT_EQ(where(), before) << "particles moved while frozen";
+}
+
 TEST_F(Particles, FlyAlongTheirAngleAndDrawInTheirColour) {
     // One particle (one a frame, for one frame), straight up at 60 units a second, red at half
     // alpha, 10 across; no texture file.
