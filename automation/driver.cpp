@@ -193,7 +193,7 @@ void Driver::cancel(eng::Vec2 p) {
 }
 
 void Driver::drag(eng::Vec2 from, eng::Vec2 to, int steps) {
-    if (steps < 1) steps = 1;
+    if (steps < 0) steps = 0;
     press(from);
     for (int i = 1; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);

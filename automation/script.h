@@ -42,12 +42,13 @@ struct Word {
     size_t plainFrom = 0;
 };
 
-// Splits a line into words: spaces separate, double quotes group (also inside a word), '#' at
-// the start of a word outside quotes starts a comment. Throws std::invalid_argument on an
-// unterminated quote.
+// Splits a line into words: spaces (and tabs, and the CR of a CRLF line) separate, double
+// quotes group (also inside a word), and '#' outside quotes starts a comment, except the #K of
+// an image point (`@IMAGE#K`). Throws std::invalid_argument on an unterminated quote.
 std::vector<Word> splitWords(const std::string& line);
 
-// `X Y` in design space, or `@IMAGE`, `@IMAGE#K`, with an optional `+DX,DY` after.
+// `X Y` in design space, or `@IMAGE`, `@IMAGE#K`, with an optional `+DX,DY` after (joined to
+// the image word or as a word of its own).
 struct Point {
     bool byImage = false;
     eng::Vec2 xy;       // when !byImage

@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,19 +97,25 @@ struct Words {
             }
             if (name.empty()) fail("missing image name after @");
             p.image = name;
-            if (!p.hasOffset && more() && !w[i].text.empty() && w[i].text.front() == '+') {
-                if (!toOffset(w[i].text, p.offset))
-                    fail("bad offset \"" + w[i].text + "\" (+DX,DY)");
-                p.hasOffset = true;
-                ++i;
-            }
+            if (!p.hasOffset) offsetWord(p);
             return p;
         }
         double x, y;
         if (!toNumber(first.text, x)) fail("bad point \"" + first.text + "\" (X Y or @IMAGE)");
         y = number("Y of the point");
         p.xy = {static_cast<float>(x), static_cast<float>(y)};
+        offsetWord(p);
         return p;
+    }
+    // A `+DX,DY` word after a point. Only a word with a comma is one: "+10 20" is the next
+    // point, written with a plus sign.
+    void offsetWord(Point& p) {
+        if (!more() || w[i].text.empty() || w[i].text.front() != '+' ||
+            w[i].text.find(',') == std::string::npos)
+            return;
+        if (!toOffset(w[i].text, p.offset)) fail("bad offset \"" + w[i].text + "\" (+DX,DY)");
+        p.hasOffset = true;
+        ++i;
     }
     void end() const {
         if (more()) fail("unexpected \"" + w[i].text + "\" at the end of the line");
@@ -262,8 +269,8 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
             c.points.push_back(in.point());
             c.number = 10;
             if (in.more()) {
+                // 0 is allowed: began at P1, ended at P2, no move between.
                 c.number = in.count("steps");
-                if (c.number < 1) in.fail("drag needs at least 1 step");
                 c.hasNumber = true;
             }
             break;
@@ -300,13 +307,16 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
             break;
         case Op::Seed: {
             const Word& w = in.next("seed");
+            // A plus sign is allowed here as in every other number.
+            std::string_view digits(w.text);
+            if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
             unsigned long long v = 0;
-            const char* end = w.text.data() + w.text.size();
-            auto [p, ec] = std::from_chars(w.text.data(), end, v);
-            if (w.text.empty() || ec != std::errc() || p != end)
+            const char* end = digits.data() + digits.size();
+            auto [p, ec] = std::from_chars(digits.data(), end, v);
+            if (digits.empty() || ec != std::errc() || p != end)
                 in.fail("bad number \"" + w.text + "\" for seed (a whole number >= 0)");
             c.number = static_cast<double>(v);
-            c.name = w.text;  // exact, beyond double precision
+            c.name = std::to_string(v);  // exact, beyond double precision
             c.hasNumber = true;
             break;
         }
@@ -331,14 +341,28 @@ std::string ScriptError::where() const {
     return file_ + ":" + std::to_string(line_) + ": error: " + what();
 }
 
+namespace {
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+}  // namespace
+
 std::vector<Word> splitWords(const std::string& line) {
     std::vector<Word> words;
     size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    bool comment = false;
+    while (i < line.size() && !comment) {
+        while (i < line.size() && isBlank(line[i])) ++i;
         if (i >= line.size() || line[i] == '#') break;
         Word w;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+        while (i < line.size() && !isBlank(line[i])) {
+            // '#' starts a comment even right after a word ("wait 1# settle"), except as the
+            // #K of an image point, where something other than a blank follows it.
+            if (line[i] == '#' && (w.text.empty() || w.text.front() != '@' ||
+                                   i + 1 >= line.size() || isBlank(line[i + 1]))) {
+                comment = true;
+                break;
+            }
             if (line[i] == '"') {
                 const size_t close = line.find('"', i + 1);
                 if (close == std::string::npos) throw std::invalid_argument("unterminated quote");
@@ -369,7 +393,9 @@ std::string Point::text() const {
 Script parseScript(const std::string& text, const std::string& file) {
     Script script;
     script.file = file;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not a word.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(kBom, 0) == 0 ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -387,10 +413,16 @@ Script parseScript(const std::string& text, const std::string& file) {
 }
 
 Script loadScript(const std::string& path) {
+    // A folder opens as a stream on Linux and reads as nothing: it must not pass as an empty
+    // script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw ScriptError(path, 0, "cannot read the script: it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path, 0, "cannot read the script");
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw ScriptError(path, 0, "cannot read the script");
     return parseScript(text.str(), path);
 }
 

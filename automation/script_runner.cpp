@@ -135,7 +135,12 @@ class Runner {
                 if (c.name.empty()) {
                     out_ << d_.dump();
                 } else {
-                    std::ofstream f(outputPath(c.name));
+                    // Like a screenshot, a dump may name a folder that is not there yet.
+                    const std::filesystem::path file = outputPath(c.name);
+                    std::error_code ec;
+                    if (file.has_parent_path())
+                        std::filesystem::create_directories(file.parent_path(), ec);
+                    std::ofstream f(file);
                     f << d_.dump();
                     if (!f) fail("could not write " + outputPath(c.name).string());
                 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "automation/script.h"
 
 namespace {
@@ -166,10 +168,12 @@ TEST(ScriptErrors, EveryMistakeNamesItsLine) {
         {"tap @", "missing image name"},
         {"tap @a.png#0", "bad sprite number"},
         {"tap @a.png#x", "bad sprite number"},
-        {"tap @a.png +1", "bad offset"},
+        {"tap @a.png +1", "unexpected \"+1\""},
+        {"tap @a.png +1,x", "bad offset"},
+        {"tap 1 2 +1,", "bad offset"},
         {"tap 1 2 3", "unexpected \"3\""},
         {"drag 1 2", "missing point"},
-        {"drag 1 2 3 4 0", "at least 1 step"},
+        {"drag 1 2 3 4 -1", "whole number"},
         {"touches began", "missing point"},
         {"touches pressed 1 2", "unknown touch phase"},
         {"start", "missing screen class"},
@@ -202,8 +206,53 @@ TEST(ScriptErrors, EveryMistakeNamesItsLine) {
     }
 }
 
-TEST(ScriptFiles, AMissingFileIsAScriptError) {
+// Lines as an author elsewhere writes them, from the language's own description: each must mean
+// what it says, shown as the points (and number) the parser read.
+TEST(ScriptLeniency, LinesWrittenElsewhereMeanWhatTheySay) {
+    struct Case {
+        const char* text;    // a whole script of one command
+        const char* points;  // Point::text() of each, joined by " | "
+        double number;       // wait / frames / drag steps / seed
+    };
+    const Case cases[] = {
+        {"tap 10 20\r\n", "10 20", 0},
+        {"\xEF\xBB\xBFwait 0.5\n", "", 0.5},
+        {"\twait\t.5  \t\n\n\n", "", 0.5},
+        {"wait 1. # let the fade end\n", "", 1},
+        {"wait 1# no space before the comment", "", 1},
+        {"frames 1e1", "", 10},
+        {"tap -20 -0.5", "-20 -0.5", 0},
+        {"tap +20 30", "20 30", 0},
+        {"tap @a.png+-5,2.5", "@a.png +-5,2.5", 0},
+        {"tap @a.png#2 +-1.5,-2", "@a.png#2 +-1.5,-2", 0},
+        {"tap @a.png# the star", "@a.png", 0},
+        {"tap @a.png#2# the second star", "@a.png#2", 0},
+        {"tap 100 200 +5,-5", "100 200 +5,-5", 0},
+        // A plus word without a comma is the next point, not an offset.
+        {"drag @a.png +10 20", "@a.png | 10 20", 10},
+        {"drag 1 2 @b.png +3,4 0", "1 2 | @b.png +3,4", 0},
+        {"seed +3", "", 3},
+    };
+    for (const Case& c : cases) {
+        const auto s = parseScript(c.text, "t.play");
+        ASSERT_EQ(s.commands.size(), 1u) << c.text;
+        const auto& cmd = s.commands[0];
+        std::string points;
+        for (const auto& p : cmd.points) points += (points.empty() ? "" : " | ") + p.text();
+        EXPECT_EQ(points, c.points) << c.text;
+        EXPECT_DOUBLE_EQ(cmd.number, c.number) << c.text;
+    }
+    // The comment rule keeps quoted text and the #K of images.
+    EXPECT_EQ(one("expect drawn \"a#b.png\"# c").check.name, "a#b.png");
+    EXPECT_EQ(one("expect screen MainScreen#c").check.name, "MainScreen");
+    EXPECT_EQ(one("seed 007").name, "7");
+}
+
+TEST(ScriptFiles, AMissingFileOrAFolderIsAScriptError) {
     EXPECT_THROW(automation::loadScript("/nonexistent/x.play"), ScriptError);
+    // A folder opens and reads as nothing; it must not pass as an empty script.
+    EXPECT_THROW(automation::loadScript(std::filesystem::temp_directory_path().string()),
+                 ScriptError);
 }
 
 }  // namespace

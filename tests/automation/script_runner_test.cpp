@@ -148,6 +148,16 @@ expect screen OtherScreen
     EXPECT_NE(r.out.find("TestScreen"), std::string::npos);  // the dump
 }
 
+TEST_F(ScriptRunnerTest, ADragOfNoStepsAndAnOffsetDesignPointReachTheGame) {
+    const uint64_t f0 = d.director().frameCount();
+    const Played r = run(d, "drag 5 5 9 9 0\ntap 1 2 +3,-1\n");
+    EXPECT_FALSE(r.result.error) << r.out;
+    EXPECT_EQ(d.director().frameCount() - f0, 4u);
+    const std::vector<std::string> want = {"began 0:5,5", "ended 0:9,9", "began 0:4,1",
+                                           "ended 0:4,1"};
+    EXPECT_EQ(testgame::inputLog, want);
+}
+
 TEST_F(ScriptRunnerTest, ScreenshotsAndDumpsLandInTheOutputFolder) {
     automation::RunOptions o;
     o.outputDir = d.dataDir() / "out";
@@ -156,11 +166,15 @@ TEST_F(ScriptRunnerTest, ScreenshotsAndDumpsLandInTheOutputFolder) {
     o.afterCommand = [&](automation::Driver&) { ++after; };
     std::ostringstream out;
     const auto r = automation::runScript(
-        d, automation::parseScript("screenshot a.png\ndump tree.txt\nexpect file out/a.png\n", "s"),
+        d,
+        automation::parseScript(
+            "screenshot a.png\ndump tree.txt\ndump new/tree.txt\nexpect file out/a.png\n", "s"),
         out, o);
     EXPECT_EQ(r.passed, 1) << out.str();
     EXPECT_TRUE(std::filesystem::exists(o.outputDir / "tree.txt"));
-    EXPECT_EQ(after, 3);
+    // A dump, like a screenshot, makes the folder it names.
+    EXPECT_TRUE(std::filesystem::exists(o.outputDir / "new" / "tree.txt"));
+    EXPECT_EQ(after, 4);
 }
 
 }  // namespace
