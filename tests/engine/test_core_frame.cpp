@@ -111,21 +111,25 @@ TEST_F(CoreFrame, WhenActionsStartCounting) {
     }
 }
 
-TEST_F(CoreFrame, ActionsAndTimersOfANodeOutsideTheSceneWaitUntilItJoins) {
+TEST_F(CoreFrame, ActionsTimersAndStepsOfANodeOutsideTheSceneWaitUntilItJoins) {
     std::vector<double> steps;
     auto loose = std::make_unique<Node>();
     loose->runAction(std::make_unique<ProbeAction>(0.5, &steps));
     uint64_t firedAt = 0;
     loose->scheduleOnce("t", 0.5, [&] { firedAt = frame(); });
+    std::vector<uint64_t> updatedIn;
+    loose->scheduleUpdate([&](double) { updatedIn.push_back(frame()); });
     EXPECT_TRUE(loose->isRunningActions()) << "a waiting action counts as run";
     Node* holder = nullptr;
     onTouch([&] { holder = scene->addChild(std::move(loose)); });
     frames(10);
     EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(updatedIn.empty());
     touch(TouchPhase::Began, {0, 0});
     frames(1);  // joins in frame 11, counts from it
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(steps.size(), 1u);
+    EXPECT_EQ(updatedIn, std::vector<uint64_t>{11});
     frames(29);
     EXPECT_TRUE(holder->isRunningActions());
     EXPECT_EQ(firedAt, 0u);
