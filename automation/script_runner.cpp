@@ -46,6 +46,11 @@ class Runner {
             } catch (const DriverError& e) {
                 out_ << ScriptError(script_.file, line_, e.what()).where() << '\n';
                 result_.error = true;
+            } catch (const std::exception& e) {
+                // Whatever the game threw, the author learns the line that set it off, and the
+                // next script still runs.
+                out_ << ScriptError(script_.file, line_, e.what()).where() << '\n';
+                result_.error = true;
             }
             if (result_.error || result_.stopped) break;
             if (options_.afterCommand) options_.afterCommand(d_);

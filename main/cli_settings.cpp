@@ -27,7 +27,9 @@ bool isStoreAddress(const std::string& url) {
 
 SettingsResult parseSettings(const std::string& text, const std::string& file) {
     SettingsResult r;
-    std::istringstream in(text);
+    // A byte-order mark (some editors start a UTF-8 file with one) is not part of line 1.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(kBom, 0) == 0 ? text.substr(kBom.size()) : text);
     std::string raw, section;
     std::set<std::string> seen;
     int line = 0;

@@ -105,6 +105,7 @@ TEST_F(ScriptRunnerTest, ScriptErrorsEndTheRunWithExitTwo) {
         {"set Nope 1\n", "s.play:1: error: cannot set \"Nope\""},
         {"expect var Nope 1\n", "s.play:1: error: no shared variable \"Nope\""},
         {"expect opacity @missing.png 255\n", "s.play:1: error: no sprite showing \"missing.png\""},
+        {"wait 0\nstart BrokenScreen\n", "s.play:2: error: the broken screen's picture"},
     };
     for (const Case& c : cases) {
         testgame::Fixture fresh;

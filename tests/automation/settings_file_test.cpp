@@ -25,6 +25,13 @@ size = 1280x960
     EXPECT_EQ(r.settings.height, 960);
 }
 
+TEST(SettingsFile, AByteOrderMarkAndCrlfLinesAreNotMistakes) {
+    const auto r =
+        cli::parseSettings("\xEF\xBB\xBF[store]\r\nmain_url = https://example.org/a\r\n", "s.ini");
+    EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+    EXPECT_EQ(r.settings.mainStoreUrl, "https://example.org/a");
+}
+
 TEST(SettingsFile, MistakesAreReportedByLineAndKeepTheDefault) {
     struct Case {
         const char* text;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/core/director.h"
 #include "engine/core/particles.h"
@@ -86,6 +87,8 @@ automation::GameHooks hooks() {
             scene->addChild(std::make_unique<TestScreen>());
         else if (cls == "OtherScreen")
             scene->addChild(std::make_unique<OtherScreen>());
+        else if (cls == "BrokenScreen")  // a game fault the runner did not foresee
+            throw std::runtime_error("the broken screen's picture is corrupt");
         else
             return nullptr;
         return scene;

@@ -21,7 +21,8 @@ extern std::map<std::string, std::string> vars;
 // Writes box.png (100 x 50), dot.png (10 x 10) and "two words.png" (20 x 20) into `dir`.
 void writeFixtures(const std::filesystem::path& dir);
 
-// Screen classes: "TestScreen" (see test_game.cpp for its layout) and "OtherScreen" (empty).
+// Screen classes: "TestScreen" (see test_game.cpp for its layout), "OtherScreen" (empty) and
+// "BrokenScreen" (building it throws std::runtime_error).
 automation::GameHooks hooks();
 
 // A driver on the little game with the fixtures as its assets, "TestScreen" running.
