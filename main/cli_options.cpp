@@ -116,6 +116,8 @@ Backspace is the back key, F11 toggles full screen.
                      one: pictures are copied into album/ in the data directory.
   --script FILE      play a play script (may be given several times; each script
                      starts a fresh game). In a window it plays in real time.
+                     Scripts, in a window too, use the recording host
+                     (pictures copied into album/ in the data directory).
                      Prints a line per failed check and "N passed, M failed";
                      exits 0 when nothing failed, 1 after a failed check, 2 after
                      a script error.
