@@ -22,7 +22,7 @@ class Node;
 inline constexpr double kTimeEpsilon = 1e-6;
 
 class Action {
-public:
+  public:
     virtual ~Action() = default;
 
     // (Re)starts the action on `target`: resets its elapsed time and reads start values.
@@ -54,13 +54,13 @@ public:
         return false;
     }
 
-protected:
+  protected:
     // Composites adopt their members so a member sees its holder's stop mark.
     void adopt(Action& member) { member.owner_ = this; }
 
     Node* target_ = nullptr;
 
-private:
+  private:
     const Action* owner_ = nullptr;
     int tag_ = -1;
     bool stopped_ = false;
@@ -70,7 +70,7 @@ using ActionPtr = std::unique_ptr<Action>;
 
 // Interval actions share elapsed-time bookkeeping; subclasses implement update(f), f in 0..1.
 class IntervalAction : public Action {
-public:
+  public:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     void start(Node* target) override;
     double step(double dt) override;
@@ -80,7 +80,7 @@ public:
     // Applies progress t in 0..1 (already eased by wrappers). Called with exactly 1 at the end.
     virtual void update(double t) = 0;
 
-protected:
+  protected:
     double duration_;
     double elapsed_ = 0;
     bool done_ = false;
@@ -118,7 +118,7 @@ ActionPtr removeSelf();
 // callback has stopped the node's actions or removed the node, not even in that same step.
 ActionPtr sequence(std::vector<ActionPtr> actions);
 ActionPtr spawn(std::vector<ActionPtr> actions);  // together; as long as the longest
-ActionPtr repeat(ActionPtr action, int times);  // times <= 0: ends at once
+ActionPtr repeat(ActionPtr action, int times);    // times <= 0: ends at once
 // A body that takes no time (only instant actions) runs once per step, not endlessly.
 ActionPtr repeatForever(ActionPtr action);
 // f(t) = 1 + 2.70158 (t-1)^3 + 1.70158 (t-1)^2; wraps any interval action. Sequences, spawns,

@@ -16,7 +16,7 @@
 namespace eng {
 
 class CaptureQueue {
-public:
+  public:
     CaptureQueue();
     ~CaptureQueue();  // waits for writes in flight; their callbacks are dropped
     void record(DrawList list, std::filesystem::path path, Director::SaveCallback done);
@@ -24,7 +24,7 @@ public:
     void deliverCompleted(bool wait);
     int pending() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,12 +10,12 @@
 namespace eng {
 
 struct DrawCommand {
-    TexturePtr texture;          // null: a solid quad in `color`
-    Affine transform;            // node space -> design space
-    Rect quad;                   // the quad in node space
-    Rect uv{{0, 0}, {1, 1}};     // texture sub-rectangle, 0..1, v = 0 at the image's top row
-    Color4B color;               // tint and opacity (a = opacity)
-    bool additive = false;       // additive blending (particles)
+    TexturePtr texture;       // null: a solid quad in `color`
+    Affine transform;         // node space -> design space
+    Rect quad;                // the quad in node space
+    Rect uv{{0, 0}, {1, 1}};  // texture sub-rectangle, 0..1, v = 0 at the image's top row
+    Color4B color;            // tint and opacity (a = opacity)
+    bool additive = false;    // additive blending (particles)
 };
 
 using DrawList = std::vector<DrawCommand>;

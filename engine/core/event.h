@@ -1,8 +1,8 @@
 #pragma once
 // Input events. Touch listeners are "all at once": each gets the whole list of touches of an
 // event. Every listener of the running scene gets the event, topmost node first (reverse draw
-// order); no listener swallows. Listeners added during a dispatch wait for the next event; one
-// whose node leaves the scene during a dispatch gets nothing more.
+// order); no listener swallows. Listeners added (or set anew) during a dispatch wait for the next
+// event; one cleared, replaced or whose node leaves the scene during a dispatch gets nothing more.
 
 #include <functional>
 #include <vector>
@@ -15,9 +15,9 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 struct Touch {
     int id = 0;
-    Vec2 location;       // design space
-    Vec2 previous;       // last location of this touch
-    Vec2 start;          // where it began
+    Vec2 location;  // design space
+    Vec2 previous;  // last location of this touch
+    Vec2 start;     // where it began
 };
 
 using Touches = std::vector<Touch>;

@@ -13,8 +13,9 @@ class Scene;
 
 class EventDispatcher {
   public:
-    // The listeners are the ones present when the dispatch starts: one added by a handler waits
-    // for the next event, one whose node leaves the scene gets nothing more.
+    // The listeners are the ones present when the dispatch starts: one added or set anew by a
+    // handler waits for the next event; one cleared, replaced or whose node leaves the scene gets
+    // nothing more.
     void dispatchTouches(Scene& scene, TouchPhase phase, const Touches& touches);
     void dispatchKeyReleased(Scene& scene, int keyCode);
 

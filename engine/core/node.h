@@ -21,7 +21,7 @@ class Scene;
 class Director;
 
 class Node {
-public:
+  public:
     Node();
     virtual ~Node();
     Node(const Node&) = delete;
@@ -146,7 +146,7 @@ public:
     Internals& internals() { return *internals_; }
     const Internals& internals() const { return *internals_; }
 
-protected:
+  protected:
     // Appends this node's own drawing. `world` maps node space to design space.
     virtual void draw(DrawList& out, const Affine& world) const;
     // Called in step (2) after actions, for running nodes that asked for it (particles).
@@ -156,7 +156,7 @@ protected:
     virtual void onEnter();
     virtual void onExit();
 
-private:
+  private:
     void addChildNode(std::unique_ptr<Node> child, int zOrder, int tag);
     void setRunningRecursive(bool running);
     friend class Director;
@@ -183,7 +183,7 @@ private:
 // A plain container the size of the window (1024 x 768): positioned by its bottom-left corner,
 // scaled and rotated about its centre.
 class Layer : public Node {
-public:
+  public:
     Layer();
     static std::unique_ptr<Layer> create() { return std::make_unique<Layer>(); }
     std::string className() const override { return "Layer"; }

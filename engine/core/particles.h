@@ -38,7 +38,7 @@ struct EmitterConfig {
 bool loadEmitterConfig(const std::string& path, EmitterConfig& out, std::string& error);
 
 class ParticleSystem : public Node {
-public:
+  public:
     explicit ParticleSystem(EmitterConfig config, std::string sourceFile = {});
     // Built from a plist file found through the asset paths. A broken file prints a clear error
     // and gives a system that emits nothing (never a crash).
@@ -55,12 +55,12 @@ public:
     std::string imageName() const override { return config_.textureFileName; }
     std::string className() const override { return "ParticleSystem"; }
 
-protected:
+  protected:
     void draw(DrawList& out, const Affine& world) const override;
     void engineStep(double dt) override;
     void onEnter() override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, dir;
         float size, deltaSize;

@@ -8,7 +8,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x5eed) { seed_(seed); }
     void seed(uint64_t s) { seed_(s); }
     // Uniform whole number in [a, b], both ends included.
@@ -19,7 +19,7 @@ public:
     double minusOneToOne() { return randomReal(-1, 1); }
     uint64_t next();
 
-private:
+  private:
     void seed_(uint64_t s);
     uint64_t state_[2] = {0, 0};
 };

@@ -18,7 +18,7 @@ struct Pixels {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Draws a frame to the screen (a window presents it; a headless target keeps it).
     virtual void drawFrame(const DrawList& list) = 0;

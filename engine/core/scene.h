@@ -10,7 +10,7 @@
 namespace eng {
 
 class Scene : public Node {
-public:
+  public:
     Scene();
     static std::unique_ptr<Scene> create() { return std::make_unique<Scene>(); }
     std::string className() const override { return "Scene"; }

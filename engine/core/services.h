@@ -10,7 +10,7 @@ namespace eng {
 // Sound effects by file name. At least 32 effects play at once; a start with no free channel is
 // skipped and returns id 0. Ids of started effects are > 0.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual int playEffect(const std::string& file, bool loop = false) = 0;
     virtual void stopEffect(int id) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Opens an address in the store or browser. Returns false when refused or failed.
     virtual bool openUrl(const std::string& url) = 0;
@@ -34,7 +34,7 @@ public:
 // with an optional bool argument. A missing class or method is skipped silently; the result
 // says whether the method was found and called (the game never relies on it).
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     virtual bool callStatic(const std::string& classPath, const std::string& method,
                             const std::string& signature, std::optional<bool> arg) = 0;

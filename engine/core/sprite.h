@@ -12,7 +12,7 @@
 namespace eng {
 
 class Sprite : public Node {
-public:
+  public:
     explicit Sprite(const std::string& image = {});
     static std::unique_ptr<Sprite> create(const std::string& image) {
         return std::make_unique<Sprite>(image);
@@ -27,10 +27,10 @@ public:
     bool isFlippedY() const { return flipY_; }
     std::string className() const override { return "Sprite"; }
 
-protected:
+  protected:
     void draw(DrawList& out, const Affine& world) const override;
 
-private:
+  private:
     std::string image_;
     TexturePtr texture_;
     bool flipX_ = false, flipY_ = false;
@@ -41,7 +41,7 @@ private:
 // span is centred on m and pushed back inside the image, so m = 0 fills from the left (bottom)
 // edge, m = 1 from the right (top) edge and m = 0.5 both ways. Midpoint y = 1 is the top (y up).
 class ProgressBar : public Node {
-public:
+  public:
     explicit ProgressBar(const std::string& image);
     static std::unique_ptr<ProgressBar> create(const std::string& image) {
         return std::make_unique<ProgressBar>(image);
@@ -57,10 +57,10 @@ public:
     // The part of the image (in node space) currently shown.
     Rect shownRect() const;
 
-protected:
+  protected:
     void draw(DrawList& out, const Affine& world) const override;
 
-private:
+  private:
     std::string image_;
     TexturePtr texture_;
     Vec2 midpoint_{0, 0};

@@ -12,7 +12,7 @@
 namespace eng {
 
 class Store {
-public:
+  public:
     // Reads `dir`/kFileName if present. An unreadable or corrupt file reads as empty (and says so
     // on stderr); it is replaced by the next flush.
     explicit Store(std::filesystem::path dir);
@@ -27,7 +27,7 @@ public:
     bool flush();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::filesystem::path path_;
     mutable std::mutex mutex_;

@@ -15,7 +15,7 @@
 namespace eng {
 
 struct Texture {
-    std::string name;           // file name as asked for, e.g. "main_play.png"
+    std::string name;  // file name as asked for, e.g. "main_play.png"
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, rows top to bottom
@@ -25,18 +25,18 @@ using TexturePtr = std::shared_ptr<const Texture>;
 
 // Where asset files are looked up: a list of folders, searched in order.
 class AssetPaths {
-public:
+  public:
     void setRoots(std::vector<std::filesystem::path> roots) { roots_ = std::move(roots); }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
     // Full path of an existing file with that name, or an empty path.
     std::filesystem::path find(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::filesystem::path> roots_;
 };
 
 class TextureCache {
-public:
+  public:
     explicit TextureCache(const AssetPaths& paths) : paths_(paths) {}
 
     // The image by file name, loaded on first use. A missing or broken image prints one clear
@@ -48,7 +48,7 @@ public:
     void removeUnused();
     size_t size() const { return cache_.size(); }
 
-private:
+  private:
     const AssetPaths& paths_;
     std::unordered_map<std::string, TexturePtr> cache_;
     std::unordered_set<std::string> failed_;  // reported once; retried after removeAll()

@@ -17,21 +17,21 @@ namespace eng::headless {
 inline constexpr double kFrameDt = 1.0 / 60;
 
 class HeadlessView : public View {
-public:
+  public:
     explicit HeadlessView(Size frame = kDesignSize) : frame_(frame) {}
     Size frameSize() const override { return frame_; }
 
-private:
+  private:
     Size frame_;
 };
 
 struct Options {
-    std::filesystem::path writableDir;               // required
-    std::vector<std::filesystem::path> assetRoots;   // searched in order
+    std::filesystem::path writableDir;              // required
+    std::vector<std::filesystem::path> assetRoots;  // searched in order
     uint64_t seed = 0x5eed;
     Size frameSize = kDesignSize;
-    bool softwareRenderer = true;                    // false: no renderer (captures fail)
-    std::unique_ptr<Host> host;                      // null: a RecordingHost
+    bool softwareRenderer = true;  // false: no renderer (captures fail)
+    std::unique_ptr<Host> host;    // null: a RecordingHost
 };
 
 // The director plus typed access to its recording services.

@@ -14,7 +14,7 @@
 namespace eng::headless {
 
 class RecordingAudio : public Audio {
-public:
+  public:
     struct Effect {
         int id;
         std::string file;
@@ -44,12 +44,12 @@ public:
     bool isLooping(const std::string& file) const;
     int activeCount() const;
 
-private:
+  private:
     int nextId_ = 1;
 };
 
 class RecordingPlatform : public Platform {
-public:
+  public:
     struct Message {
         std::string text, title;
     };
@@ -63,7 +63,7 @@ public:
 };
 
 class RecordingHost : public Host {
-public:
+  public:
     struct Call {
         std::string classPath, method, signature;
         std::optional<bool> arg;
