@@ -143,7 +143,8 @@ void Driver::frames(int n) {
 void Driver::wait(double seconds) {
     if (!(seconds > 0)) return;
     // 1e-9 keeps 0.5 s at 30 frames despite 0.5 * 60 landing a hair above 30 in binary.
-    double left = std::ceil(seconds / eng::headless::kFrameDt - 1e-9);
+    // Any time at all is at least one frame: rounded up, never down to nothing.
+    double left = std::max(1.0, std::ceil(seconds / eng::headless::kFrameDt - 1e-9));
     // Long waits go in slices so the frame count never overflows an int.
     constexpr double kSlice = 1 << 30;
     while (left > 0 && !director().isEnded()) {

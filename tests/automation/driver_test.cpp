@@ -70,8 +70,8 @@ TEST_F(DriverTest, WaitRunsWholeFramesRoundedUp) {
         double seconds;
         uint64_t frames;
     };
-    for (const Case c :
-         {Case{0.5, 30}, Case{0.01, 1}, Case{1.0 / 60, 1}, Case{0, 0}, Case{2, 120}}) {
+    for (const Case c : {Case{0.5, 30}, Case{0.01, 1}, Case{1.0 / 60, 1}, Case{0, 0}, Case{2, 120},
+                         Case{1e-12, 1}, Case{0.0167, 2}}) {
         const uint64_t f0 = d.director().frameCount();
         d.wait(c.seconds);
         EXPECT_EQ(d.director().frameCount() - f0, c.frames) << c.seconds << " s";
