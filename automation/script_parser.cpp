@@ -71,6 +71,15 @@ struct Words {
         fail("expected true or false for " + std::string(what) + ", got \"" + word.text + "\"");
     }
     std::string text(const char* what) { return next(what).text; }
+    // An image name. No picture's name starts with '@': `drawn @a.png` is a point written where
+    // a name belongs, and read as a name it could never be drawn (so `not-drawn` could never
+    // fail).
+    std::string image() {
+        const Word& word = next("image");
+        if (!word.text.empty() && word.text.front() == '@')
+            fail("give the image by its name, without the @: \"" + word.text.substr(1) + "\"");
+        return word.text;
+    }
 
     Point point() {
         const Word& first = next("point (X Y or @IMAGE)");
@@ -135,11 +144,11 @@ Check parseCheck(Words& in) {
         c.numbers.push_back(in.count("layer count"));
     } else if (kind == "drawn") {
         c.kind = CheckKind::Drawn;
-        c.name = in.text("image");
+        c.name = in.image();
         if (in.more()) c.numbers.push_back(in.count("sprite count"));
     } else if (kind == "not-drawn") {
         c.kind = CheckKind::NotDrawn;
-        c.name = in.text("image");
+        c.name = in.image();
     } else if (kind == "at" || kind == "opacity" || kind == "scale" || kind == "rotation") {
         c.point = in.point();
         if (!c.point->byImage) in.fail(kind + " checks a sprite: give it as @IMAGE");

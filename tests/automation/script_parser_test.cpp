@@ -186,6 +186,8 @@ TEST(ScriptErrors, EveryMistakeNamesItsLine) {
         {"expect colour red", "unknown check \"colour\""},
         {"expect layer Hint", "missing layer count"},
         {"expect drawn a.png many", "bad number"},
+        {"expect drawn @a.png", "without the @: \"a.png\""},
+        {"expect not-drawn @\"a b.png\"", "without the @: \"a b.png\""},
         {"expect at 1 2 3 4", "give it as @IMAGE"},
         {"expect at @a.png+1,1 3 4", "offset means nothing"},
         {"expect opacity @a.png 2.5", "whole number"},
