@@ -25,26 +25,36 @@ double nonNegative(double dt) {
 
 class CompositeAction : public Action {
   protected:
-    // A member's callback stopped us, or took our node out of the running scene.
-    bool halted(bool wasRunning) const {
-        return isStopped() || (wasRunning && !target_->isRunning());
-    }
-};
-
-class Sequence final : public CompositeAction {
-  public:
-    explicit Sequence(std::vector<ActionPtr> members) {
+    // Adopts the members that exist (a missing one is skipped, never dereferenced), so each sees
+    // our stop mark.
+    CompositeAction() = default;
+    explicit CompositeAction(std::vector<ActionPtr> members) {
         for (ActionPtr& m : members) {
             if (!m) continue;
             adopt(*m);
             members_.push_back(std::move(m));
         }
-        for (const ActionPtr& m : members_) {
-            if (m->duration() < 0) {
-                duration_ = -1;
-                break;
-            }
-            duration_ += m->duration();
+    }
+    bool anyForever() const {
+        for (const ActionPtr& m : members_)
+            if (m->duration() < 0) return true;
+        return false;
+    }
+    // A member's callback stopped us, or took our node out of the running scene.
+    bool halted(bool wasRunning) const {
+        return isStopped() || (wasRunning && !target_->isRunning());
+    }
+
+    std::vector<ActionPtr> members_;
+};
+
+class Sequence final : public CompositeAction {
+  public:
+    explicit Sequence(std::vector<ActionPtr> members) : CompositeAction(std::move(members)) {
+        if (anyForever()) {
+            duration_ = -1;
+        } else {
+            for (const ActionPtr& m : members_) duration_ += m->duration();
         }
     }
     void start(Node* target) override {
@@ -77,7 +87,6 @@ class Sequence final : public CompositeAction {
     double duration() const override { return duration_; }
 
   private:
-    std::vector<ActionPtr> members_;
     size_t index_ = 0;
     bool memberStarted_ = false;
     bool done_ = false;
@@ -86,18 +95,11 @@ class Sequence final : public CompositeAction {
 
 class Spawn final : public CompositeAction {
   public:
-    explicit Spawn(std::vector<ActionPtr> members) {
-        for (ActionPtr& m : members) {
-            if (!m) continue;
-            adopt(*m);
-            members_.push_back(std::move(m));
-        }
-        for (const ActionPtr& m : members_) {
-            if (m->duration() < 0) {
-                duration_ = -1;
-                break;
-            }
-            duration_ = std::max(duration_, m->duration());
+    explicit Spawn(std::vector<ActionPtr> members) : CompositeAction(std::move(members)) {
+        if (anyForever()) {
+            duration_ = -1;
+        } else {
+            for (const ActionPtr& m : members_) duration_ = std::max(duration_, m->duration());
         }
         finished_.assign(members_.size(), false);
     }
@@ -133,7 +135,6 @@ class Spawn final : public CompositeAction {
     double duration() const override { return duration_; }
 
   private:
-    std::vector<ActionPtr> members_;
     std::vector<bool> finished_;
     bool done_ = false;
     double duration_ = 0;

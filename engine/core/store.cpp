@@ -23,6 +23,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/file_io.h"
+
 namespace eng {
 
 namespace {
@@ -162,17 +164,6 @@ Load loadFile(const std::filesystem::path& path, std::map<std::string, bool>& ou
 
 std::filesystem::path tempPathOf(const std::filesystem::path& p) {
     return std::filesystem::path(p.string() + ".tmp");
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace

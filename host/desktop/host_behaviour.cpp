@@ -12,6 +12,7 @@
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
+#include "engine/core/file_io.h"
 
 namespace host {
 namespace {
@@ -31,18 +32,6 @@ bool knownMethod(const std::string& method, const std::string& signature) {
     for (const MethodRow& m : kMethods)
         if (method == m.name && signature == m.signature) return true;
     return false;
-}
-
-// Writes all of `data` to `fd`; false on any short or failed write.
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -85,7 +74,7 @@ AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesyst
             result.error = "cannot create " + target.string() + ": " + std::strerror(errno);
             return result;
         }
-        const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+        const bool written = eng::writeAll(fd, data) && ::fsync(fd) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             result.error = "cannot write " + target.string() + ": " + std::strerror(errno);
