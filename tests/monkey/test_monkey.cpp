@@ -119,7 +119,7 @@ class Monkey {
     std::string oneStep() {
         ++steps_;
         automation::Driver& d = *d_;
-        const int kind = uniform(0, 17);
+        const int kind = uniform(0, 19);
         switch (kind) {
             case 0:
             case 1: {
@@ -259,6 +259,16 @@ class Monkey {
                 d.tap(p);
                 tick(2);
                 return "edge tap " + at(p);
+            }
+            case 16:
+            case 17: {
+                // One picture carried onto another: how a child tries everything on everything,
+                // and what moves an activity on.
+                const eng::Vec2 a = spritePoint(), b = spritePoint();
+                const int n = uniform(2, 20);
+                d.drag(a, b, n);
+                tick(n + 2);
+                return "sprite onto sprite " + at(a) + " -> " + at(b);
             }
             default: {
                 const int n = uniform(1, 150);
