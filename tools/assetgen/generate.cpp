@@ -78,6 +78,48 @@ bool writeFileAtomic(const fs::path& path, const void* data, size_t size, std::s
 
 namespace {
 
+// Which contact sheet a screen class's pictures go on.
+struct ActivityOfClass {
+    const char* screenClass;
+    const char* activity;
+};
+// clang-format off
+constexpr ActivityOfClass kActivities[] = {
+    {.screenClass = "Hint",             .activity = "menus"},
+    {.screenClass = "Particle",         .activity = "menus"},
+    {.screenClass = "setting_penal",    .activity = "menus"},
+    {.screenClass = "ExitPopoupView",   .activity = "menus"},
+    {.screenClass = "LoadingScreen",    .activity = "menus"},
+    {.screenClass = "MainScreen",       .activity = "menus"},
+    {.screenClass = "LevelScreen",      .activity = "menus"},
+    {.screenClass = "CakeMakerView",    .activity = "cake"},
+    {.screenClass = "cakeMakerView_2",  .activity = "cake"},
+    {.screenClass = "cakeMakerView_3",  .activity = "cake"},
+    {.screenClass = "CutView",          .activity = "pizza"},
+    {.screenClass = "PizzaView",        .activity = "pizza"},
+    {.screenClass = "popCornView",      .activity = "popcorn"},
+    {.screenClass = "EatingView",       .activity = "eating"},
+    {.screenClass = "WatchMovieView",   .activity = "movie"},
+    {.screenClass = "DressUpView",      .activity = "dressup"},
+    {.screenClass = "FacePaintingView", .activity = "facepaint"},
+    {.screenClass = "PhotoChooseView",  .activity = "photobooth"},
+    {.screenClass = "PhotoBoothView",   .activity = "photobooth"},
+    {.screenClass = "PartyView",        .activity = "partydress"},
+    {.screenClass = "CleaningView",     .activity = "cleaning"},
+    {.screenClass = "DentiestView",     .activity = "dentist"},
+};
+// clang-format on
+
+}  // namespace
+
+std::string activityOf(const std::string& screenClass) {
+    for (const auto& a : kActivities)
+        if (screenClass == a.screenClass) return a.activity;
+    return "other";
+}
+
+namespace {
+
 // The names of the files this generator wrote into the pack folder, one per line.
 constexpr const char* kRecordFile = ".assetgen-files";
 
@@ -163,8 +205,17 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
 
     Glyphs glyphs;
     std::string e;
+    const fs::path beside = o.manifest.parent_path();
+    glyphs.drawings().setFolder(o.drawings.empty() ? beside / "art" : o.drawings);
+    fs::path emojiSet =
+        o.emojiSet.empty() ? beside / "emoji/node_modules/@iconify-json/noto" : o.emojiSet;
+    if (emojiSet != "none" && !glyphs.emojiSet().open(emojiSet, e)) {
+        // Still a whole pack, only softer: the font's bitmaps are scaled instead.
+        err << "assetgen: " << e << "; emoji come from the bitmap font instead\n";
+        e.clear();
+    }
     fs::path emojiFont = o.emojiFont.empty() ? findEmojiFont() : o.emojiFont;
-    if (emojiFont.empty() || !glyphs.openEmoji(emojiFont, e)) {
+    if (!glyphs.emojiSet().isOpen() && (emojiFont.empty() || !glyphs.openEmoji(emojiFont, e))) {
         err << "assetgen: "
             << (e.empty() ? "Noto Color Emoji not found (install fonts-noto-color-emoji)" : e)
             << "\n";
@@ -192,7 +243,8 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < order.size();) {
             auto t0 = std::chrono::steady_clock::now();
-            build(rows[order[k]], glyphs, !o.contactSheet.empty(), outputs[order[k]]);
+            build(rows[order[k]], glyphs, !o.contactSheet.empty() || !o.sheetsDir.empty(),
+                  outputs[order[k]]);
             outputs[order[k]].seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
@@ -291,6 +343,25 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
             err << "assetgen: contact sheet: " << e << "\n";
             return false;
         }
+    }
+    if (!o.sheetsDir.empty()) {
+        // One sheet per activity, so a reviewer looks at one activity's art at a time; a
+        // picture several activities share is on each of their sheets.
+        stbi_write_png_compression_level = 2;
+        std::map<std::string, std::vector<SheetCell>> byActivity;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].kind != Kind::Image) continue;
+            std::set<std::string> seen;
+            for (const std::string& c : rows[i].usedBy)
+                if (seen.insert(activityOf(c)).second)
+                    byActivity[activityOf(c)].push_back(
+                        {rows[i].file, rows[i].width, rows[i].height, &outputs[i].thumb});
+        }
+        for (const auto& [name, cells] : byActivity)
+            if (!writeContactSheet(cells, glyphs, o.sheetsDir / (name + ".png"), e)) {
+                err << "assetgen: contact sheet " << name << ": " << e << "\n";
+                return false;
+            }
     }
     phase("contact sheet");
     if (o.verbose) {

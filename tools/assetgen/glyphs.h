@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/assetgen/canvas.h"
+#include "tools/assetgen/vector_art.h"
 
 namespace assetgen {
 
@@ -42,6 +43,11 @@ class Glyphs {
     // premultiplied alpha. Thread-safe.
     Bitmap text(const std::string& text, int pixelHeight);
 
+    // The SVG emoji: when open, emoji are drawn from it and the font is only a fallback.
+    EmojiSet& emojiSet() { return emojiSet_; }
+    // Our own SVG drawings (assets/art).
+    DrawingFolder& drawings() { return drawings_; }
+
   private:
     Bitmap strokeText(const std::string& text, int pixelHeight);
 
@@ -51,6 +57,8 @@ class Glyphs {
     void* textFace_ = nullptr;
     std::mutex mutex_;
     std::map<uint32_t, std::unique_ptr<EmojiImage>> cache_;
+    EmojiSet emojiSet_;
+    DrawingFolder drawings_;
 };
 
 // The Noto Color Emoji file on this machine, or an empty path.

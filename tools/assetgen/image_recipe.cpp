@@ -125,19 +125,20 @@ struct Lcg {
     }
 };
 
-bool emojiOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {
-    r.expectArgs(5, 5);
-    r.onlyOptions(
-        {"rot", "flip", "tint", "hue", "sat", "bright", "alpha", "keep", "cut", "gap", "stretch"});
-    const std::string& code = r.str(0);
-    char* end = nullptr;
-    unsigned long cp = std::strtoul(code.c_str(), &end, 16);
-    if (code.empty() || *end != 0 || cp == 0 || cp > 0x10ffff)
-        r.fail("'" + code + "' is not a hex code point");
-    float W = float(cv.width()), H = float(cv.height());
-    float bx0 = float(r.num(1)) * W, by0 = float(r.num(2)) * H;
-    float bx1 = float(r.num(3)) * W, by1 = float(r.num(4)) * H;
+// The options a placed picture (an emoji or one of our drawings) shares.
+struct Placement {
+    float bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;  // the box, pixels
     BlitParams p;
+    int cut = 1;
+    float gap = 0.07f;
+    bool stretch = false;
+};
+
+void readPlacement(OpReader& r, const Canvas& cv, Placement& pl) {
+    float W = float(cv.width()), H = float(cv.height());
+    pl.bx0 = float(r.num(1)) * W, pl.by0 = float(r.num(2)) * H;
+    pl.bx1 = float(r.num(3)) * W, pl.by1 = float(r.num(4)) * H;
+    BlitParams& p = pl.p;
     p.rot = float(r.opt("rot", 0));
     std::string flip = r.optStr("flip", "");
     if (flip != "" && flip != "x" && flip != "y" && flip != "xy") r.fail("flip wants x, y or xy");
@@ -156,12 +157,82 @@ bool emojiOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {
         if (!parseList(r.optStr("keep", ""), k, 4)) r.fail("keep wants l,t,r,b");
         for (size_t i = 0; i < k.size() && i < 4; ++i) p.keep[i] = float(k[i]);
     }
-    int cut = int(r.opt("cut", 1));
-    float gap = float(r.opt("gap", 0.07));
-    bool stretch = r.opt("stretch", 0) != 0;
-    if (cut < 1 || cut > 20) r.fail("cut wants 1..20 pieces");
+    pl.cut = int(r.opt("cut", 1));
+    pl.gap = float(r.opt("gap", 0.07));
+    pl.stretch = r.opt("stretch", 0) != 0;
+    if (pl.cut < 1 || pl.cut > 20) r.fail("cut wants 1..20 pieces");
+}
+
+// The picture's scale into its box: source units (glyph pixels or view-box units) to pixels.
+void fitScale(const Placement& pl, float srcW, float srcH, float& sx, float& sy) {
+    float bw = pl.bx1 - pl.bx0, bh = pl.by1 - pl.by0;
+    // Cut pieces spread apart; shrink the whole so the spread still fits the box.
+    float spread = 1 + pl.gap * (pl.cut - 1);
+    sx = bw / spread / srcW, sy = bh / srcH;
+    if (!pl.stretch) sx = sy = std::min(sx, sy);
+}
+
+// Draws `img` into the placement's box, its full-size bitmap scaled by (sx, sy): the fit scale
+// for a font glyph, about 1 for an SVG already drawn at its final size.
+void place(Canvas& cv, const EmojiImage& img, const Placement& pl, float sx, float sy) {
+    BlitParams p = pl.p;
+    p.sx = sx, p.sy = sy;
+    float bw = pl.bx1 - pl.bx0;
+    float spread = 1 + pl.gap * (pl.cut - 1);
+    float keepL = p.keep[0], keepR = p.keep[2];
+    for (int i = 0; i < pl.cut; ++i) {
+        BlitParams piece = p;
+        // Piece i keeps its strip of the picture and moves outwards along its own x axis.
+        float off = (i - (pl.cut - 1) / 2.f) * pl.gap * bw / spread;
+        piece.cx = (pl.bx0 + pl.bx1) / 2 + off * std::cos(p.rot * kPi / 180);
+        piece.cy = (pl.by0 + pl.by1) / 2 + off * std::sin(p.rot * kPi / 180);
+        piece.keep[0] = std::max(keepL, float(i) / pl.cut);
+        piece.keep[2] = std::min(keepR, float(i + 1) / pl.cut);
+        blit(cv, img, piece);
+    }
+}
+
+// An SVG drawn at exactly the size it takes on the canvas, then placed 1:1 (turns and cuts
+// resample it once, at full resolution).
+bool placeSvg(OpReader& r, Canvas& cv, const Placement& pl, const std::string& svg, float vw,
+              float vh, const std::string& only = {}) {
+    float sx, sy;
+    fitScale(pl, vw, vh, sx, sy);
+    int rw = std::max(1, int(std::lround(vw * sx))), rh = std::max(1, int(std::lround(vh * sy)));
+    EmojiImage img;
+    img.mips.emplace_back();
+    std::string err;
+    if (!rasterise(svg, rw, rh, img.mips[0], err, only)) {
+        r.fail(err);
+        return false;
+    }
+    place(cv, img, pl, vw * sx / rw, vh * sy / rh);
+    return true;
+}
+
+bool emojiOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {
+    r.expectArgs(5, 5);
+    r.onlyOptions(
+        {"rot", "flip", "tint", "hue", "sat", "bright", "alpha", "keep", "cut", "gap", "stretch"});
+    const std::string& code = r.str(0);
+    char* end = nullptr;
+    unsigned long cp = std::strtoul(code.c_str(), &end, 16);
+    if (code.empty() || *end != 0 || cp == 0 || cp > 0x10ffff)
+        r.fail("'" + code + "' is not a hex code point");
+    Placement pl;
+    readPlacement(r, cv, pl);
     if (!r.ok()) return false;
     std::string err;
+    if (glyphs.emojiSet().isOpen()) {
+        std::string svg;
+        double vw = 0, vh = 0;
+        if (!glyphs.emojiSet().svg(uint32_t(cp), svg, vw, vh, err)) {
+            r.fail(err);
+            return false;
+        }
+        if (cv.width() == 0 || cv.height() == 0) return true;
+        return placeSvg(r, cv, pl, svg, float(vw), float(vh));
+    }
     const EmojiImage* img = glyphs.emoji(uint32_t(cp), err);
     if (!img) {
         r.fail(err);
@@ -169,23 +240,51 @@ bool emojiOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {
     }
     if (cv.width() == 0 || cv.height() == 0) return true;
     const Bitmap& g = img->mips[0];
-    float bw = bx1 - bx0, bh = by1 - by0;
-    // Cut pieces spread apart; shrink the whole so the spread still fits the box.
-    float spread = 1 + gap * (cut - 1);
-    p.sx = bw / spread / g.w, p.sy = bh / g.h;
-    if (!stretch) p.sx = p.sy = std::min(p.sx, p.sy);
-    float keepL = p.keep[0], keepR = p.keep[2];
-    for (int i = 0; i < cut; ++i) {
-        BlitParams piece = p;
-        // Piece i keeps its strip of the glyph and moves outwards along the glyph's own x axis.
-        float off = (i - (cut - 1) / 2.f) * gap * bw / spread;
-        piece.cx = (bx0 + bx1) / 2 + off * std::cos(p.rot * kPi / 180);
-        piece.cy = (by0 + by1) / 2 + off * std::sin(p.rot * kPi / 180);
-        piece.keep[0] = std::max(keepL, float(i) / cut);
-        piece.keep[2] = std::min(keepR, float(i + 1) / cut);
-        blit(cv, *img, piece);
-    }
+    float sx, sy;
+    fitScale(pl, float(g.w), float(g.h), sx, sy);
+    place(cv, *img, pl, sx, sy);
     return true;
+}
+
+// One of our own drawings; options that are not placement options recolour its parameters.
+bool drawingOp(OpReader& r, const Op& op, Glyphs& glyphs, Canvas& cv) {
+    r.expectArgs(5, 5);
+    std::string err;
+    const Drawing* d = glyphs.drawings().get(r.str(0), err);
+    if (!d) {
+        r.fail(err);
+        return false;
+    }
+    static const char* kPlacement[] = {"rot",   "flip", "tint", "hue", "sat",     "bright",
+                                       "alpha", "keep", "cut",  "gap", "stretch", "part"};
+    std::string svg = d->svg;
+    for (const auto& [key, value] : op.opts) {
+        if (std::find_if(std::begin(kPlacement), std::end(kPlacement),
+                         [&](const char* k) { return key == k; }) != std::end(kPlacement))
+            continue;
+        auto param = d->params.find(key);
+        Color c;
+        if (param == d->params.end()) {
+            r.fail("unknown option '" + key + "' (" + r.str(0) + ".svg has no such param)");
+        } else if (value.size() != 7 || !parseColor(value, c)) {
+            r.fail(key + " wants #rrggbb");
+        } else {
+            // Every use of the stand-in colour takes the recipe's colour.
+            for (size_t at = 0; (at = svg.find(param->second, at)) != std::string::npos;
+                 at += value.size())
+                svg.replace(at, param->second.size(), value);
+        }
+    }
+    Placement pl;
+    readPlacement(r, cv, pl);
+    if (!r.ok()) return false;
+    double vw = 0, vh = 0;
+    if (!svgViewBox(svg, vw, vh, err)) {
+        r.fail(err);
+        return false;
+    }
+    if (cv.width() == 0 || cv.height() == 0) return true;
+    return placeSvg(r, cv, pl, svg, float(vw), float(vh), r.optStr("part", ""));
 }
 
 void textOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {
@@ -313,6 +412,8 @@ bool paintImage(const std::string& recipe, Glyphs& glyphs, Canvas& cv, std::stri
             }
         } else if (op.name == "emoji") {
             emojiOp(r, glyphs, cv);
+        } else if (op.name == "svg") {
+            drawingOp(r, op, glyphs, cv);
         } else if (op.name == "text") {
             textOp(r, glyphs, cv);
         } else if (op.name == "bunting") {
@@ -360,7 +461,7 @@ bool paintImage(const std::string& recipe, Glyphs& glyphs, Canvas& cv, std::stri
             }
         } else {
             r.fail(
-                "unknown operation (fill, vgrad, rect, oval, line, poly, star, emoji, text, "
+                "unknown operation (fill, vgrad, rect, oval, line, poly, star, emoji, svg, text, "
                 "bunting, confetti)");
         }
         if (!r.ok()) {

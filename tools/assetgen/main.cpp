@@ -1,6 +1,7 @@
 // assetgen: draws the whole asset pack from assets/manifest.
-//   assetgen --manifest FILE --out DIR [--sheet FILE] [--jobs N] [--stamp FILE]
-//            [--emoji-font FILE] [--text-font FILE|none] [--verbose]
+//   assetgen --manifest FILE --out DIR [--sheet FILE] [--sheets DIR] [--jobs N] [--stamp FILE]
+//            [--emoji-set DIR|none] [--emoji-font FILE] [--drawings DIR]
+//            [--text-font FILE|none] [--verbose]
 // Exit status 0 on success, 1 on any bad row (each reported as "manifest:LINE: FILE: what"),
 // 2 on bad arguments.
 
@@ -29,10 +30,16 @@ int main(int argc, char** argv) {
             o.outDir = value();
         else if (a == "--sheet")
             o.contactSheet = value();
+        else if (a == "--sheets")
+            o.sheetsDir = value();
         else if (a == "--stamp")
             stamp = value();
         else if (a == "--emoji-font")
             o.emojiFont = value();
+        else if (a == "--emoji-set")
+            o.emojiSet = value();
+        else if (a == "--drawings")
+            o.drawings = value();
         else if (a == "--text-font")
             o.textFont = value();
         else if (a == "--verbose")
