@@ -10,6 +10,7 @@
 
 #include "engine/core/capture_queue.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/file_io.h"
 #include "engine/core/node_internals.h"
 #include "engine/core/scheduler.h"
 
@@ -94,6 +95,8 @@ Director::Director(Services services) : services_(std::move(services)) {
     if (!services_.host) services_.host = std::make_unique<NullHost>();
     assetPaths_.setRoots(services_.assetRoots);
     textures_ = std::make_unique<TextureCache>(assetPaths_);
+    // Temporary files a killed writer left (pictures, screenshots); the store sees to its own.
+    if (!services_.writableDir.empty()) removeStaleTemporaries(services_.writableDir);
     store_ = std::make_unique<Store>(services_.writableDir);
     random_.seed(services_.seed);
     impl_ = std::make_unique<Impl>();

@@ -7,8 +7,10 @@
 // Keys escape '%', '=', CR and LF as %25, %3D, %0D, %0A. The header's count and checksum let a
 // reader tell a whole file from a cut or garbled one. A flush writes "<file>.tmp", fsyncs it and
 // renames it over the file, then fsyncs the folder: a crash at any point leaves the old file or the
-// new one. A file that fails its check reads as empty; if a whole temporary file is left over (a
-// crash between its fsync and the rename), its values are taken instead.
+// new one. The temporary file is created exclusively and never through a link, and a store file
+// that is not a regular file is never replaced. A file that fails its check (or cannot be read at
+// all) is moved aside as "<file>.bad-N" and the store starts empty; if a whole temporary file is
+// left over (a crash between its fsync and the rename), its values are taken instead.
 
 #include "engine/core/store.h"
 
@@ -19,7 +21,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -96,23 +97,21 @@ std::string serialize(const std::map<std::string, bool>& values) {
 
 enum class Load { Ok, Missing, Bad };
 
+// A store holds a handful of flags; anything near this size is not ours.
+constexpr size_t kMaxStoreBytes = 1 << 20;
+
 // Reads and checks one store file. `why` says what is wrong with a bad one.
 Load loadFile(const std::filesystem::path& path, std::map<std::string, bool>& out,
               std::string& why) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return Load::Missing;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return Load::Bad;
+    std::string text;
+    switch (readRegularFile(path, {.maxBytes = kMaxStoreBytes, .noFollow = true}, text, why)) {
+        case ReadStatus::Missing:
+            return Load::Missing;
+        case ReadStatus::Failed:
+            return Load::Bad;
+        case ReadStatus::Ok:
+            break;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        why = "read error";
-        return Load::Bad;
-    }
-    const std::string text = ss.str();
     const size_t eol = text.find('\n');
     if (eol == std::string::npos) {
         why = "no header line";
@@ -166,22 +165,48 @@ std::filesystem::path tempPathOf(const std::filesystem::path& p) {
     return std::filesystem::path(p.string() + ".tmp");
 }
 
+// Moves an unreadable store file to "<file>.bad-N" (the first free N) so that no flush replaces
+// it: it may hold a child's progress that someone can still recover by hand.
+bool keepAside(const std::filesystem::path& path, std::filesystem::path& aside) {
+    for (int n = 1; n < 1000; ++n) {
+        aside = path.string() + ".bad-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFileName) {
     std::string why;
     const Load main = loadFile(path_, values_, why);
-    if (main == Load::Ok) return;
+    const std::filesystem::path temp = tempPathOf(path_);
+    if (main == Load::Ok) {
+        // A temporary file beside a whole store is what a flush killed before its rename left.
+        ::unlink(temp.c_str());
+        return;
+    }
     if (main == Load::Bad) {
-        std::cerr << "note: store file " << path_.string() << " is unreadable (" << why
-                  << "); starting empty, the next flush replaces it\n";
+        std::filesystem::path aside;
+        if (keepAside(path_, aside)) {
+            std::cerr << "note: store file " << path_.string() << " is unreadable (" << why
+                      << "); kept as " << aside.string() << ", starting empty\n";
+        } else {
+            keptUnreadable_ = true;
+            std::cerr << "error: store file " << path_.string() << " is unreadable (" << why
+                      << ") and cannot be moved aside (" << std::strerror(errno)
+                      << "); starting empty, and it is never overwritten\n";
+        }
     }
     std::string tmpWhy;
-    if (loadFile(tempPathOf(path_), values_, tmpWhy) == Load::Ok) {
+    if (loadFile(temp, values_, tmpWhy) == Load::Ok) {
         std::cerr
             << "note: store recovered from the whole temporary file of an interrupted flush\n";
     } else {
         values_.clear();
+        ::unlink(temp.c_str());
     }
 }
 
@@ -205,35 +230,18 @@ bool Store::flush() {
     // The lock is held through the write so two flushes (game and host thread) cannot land out of
     // order and leave the older values on disk.
     std::lock_guard<std::mutex> lock(mutex_);
-    const std::string data = serialize(values_);
-    const std::filesystem::path tmp = tempPathOf(path_);
-    auto fail = [&](const char* what) {
-        const int err = errno;
-        std::cerr << "error: store flush to " << path_.string() << " failed (" << what << ": "
-                  << std::strerror(err) << "); the old file is kept\n";
-        ::unlink(tmp.c_str());
+    if (keptUnreadable_) {
+        std::cerr << "error: store flush to " << path_.string()
+                  << " refused: the unreadable file there could not be moved aside\n";
         return false;
-    };
+    }
     std::error_code ec;
     if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("create temporary file");
-    if (!writeAll(fd, data)) {
-        ::close(fd);
-        return fail("write");
-    }
-    if (::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("fsync");
-    }
-    if (::close(fd) != 0) return fail("close");
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
-    // Make the rename itself durable.
-    const std::string dirName = dir_.empty() ? std::string(".") : dir_.string();
-    const int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    std::string error;
+    if (!replaceFile(path_, serialize(values_), error, tempPathOf(path_))) {
+        std::cerr << "error: store flush to " << path_.string() << " failed (" << error
+                  << "); the old file is kept\n";
+        return false;
     }
     return true;
 }

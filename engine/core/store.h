@@ -2,7 +2,8 @@
 // The persistent key-value store: bools by key, kept in a small file in the writable directory.
 // Every flush writes a new file and renames it over the old one, so a crash leaves the old or the
 // new file, never a broken one. A missing or unreadable file reads as empty. The host may set a
-// key from its own thread; reads on the game's thread see the latest write.
+// key from its own thread; reads on the game's thread see the latest write. A corrupt or
+// unreadable file is kept aside, never overwritten.
 
 #include <filesystem>
 #include <map>
@@ -13,8 +14,9 @@ namespace eng {
 
 class Store {
   public:
-    // Reads `dir`/kFileName if present. An unreadable or corrupt file reads as empty (and says so
-    // on stderr); it is replaced by the next flush.
+    // Reads `dir`/kFileName if present. An unreadable or corrupt file is moved aside to
+    // "<file>.bad-N" and the store starts empty (saying so on stderr); when it cannot be moved,
+    // flushes are refused rather than replace it.
     explicit Store(std::filesystem::path dir);
 
     static constexpr const char* kFileName = "store.ini";
@@ -32,6 +34,7 @@ class Store {
     std::filesystem::path path_;
     mutable std::mutex mutex_;
     std::map<std::string, bool> values_;
+    bool keptUnreadable_ = false;
 };
 
 }  // namespace eng

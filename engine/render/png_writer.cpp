@@ -1,18 +1,12 @@
 // writePng: stb_image_write encodes into memory; we write the bytes ourselves so that every
 // failure (read-only folder, full disk) is seen, and rename over the final name only once the
-// whole file is on disk.
+// whole file is on disk (replaceFile).
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include <unistd.h>
-
+#include "engine/core/file_io.h"
 #include "engine/core/renderer.h"
 
 // Static linkage: tests and tools may compile their own copy of stb_image_write.
@@ -45,17 +39,6 @@ struct StbFree {
     void operator()(unsigned char* p) const { STBIW_FREE(p); }
 };
 
-std::string errnoText(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
-// A unique temporary name beside the target, so the rename stays on one file system and two
-// writers of the same picture never share a temporary file.
-std::string temporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
 
 bool writePng(const Pixels& pixels, const std::string& path, std::string& error) {
@@ -75,29 +58,11 @@ bool writePng(const Pixels& pixels, const std::string& path, std::string& error)
         return false;
     }
 
-    const std::string temp = temporaryName(path);
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
-        error = errnoText("cannot create", temp);
-        return false;
-    }
-    bool ok =
-        std::fwrite(png.get(), 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    if (!ok) error = errnoText("cannot write", temp);
-    // A full disk often shows only at flush or close; the sync makes the rename publish a file
-    // whose bytes are really there if the device loses power.
-    if (ok && std::fflush(file) != 0) ok = false, error = errnoText("cannot write", temp);
-    if (ok && ::fsync(::fileno(file)) != 0) ok = false, error = errnoText("cannot sync", temp);
-    if (std::fclose(file) != 0 && ok) ok = false, error = errnoText("cannot close", temp);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errnoText("cannot rename to", path);
-    }
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-    }
-    return ok;
+    // Through a temporary file beside the target, renamed over it once whole; a target that is
+    // not a regular file (a device, a folder, a link) is refused rather than replaced.
+    return replaceFile(
+        path, std::string(reinterpret_cast<const char*>(png.get()), static_cast<size_t>(length)),
+        error);
 }
 
 }  // namespace eng

@@ -1,13 +1,7 @@
 #include "host/desktop/host_behaviour.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "engine/core/action.h"
@@ -44,18 +38,23 @@ std::string timeStamp(std::time_t when) {
     return buf;
 }
 
+// A photo is a few megabytes at most; the cap keeps a huge or endless file in the picture's place
+// from filling memory.
+constexpr size_t kMaxPictureBytes = 64 << 20;
+
 AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,
                         const std::string& stamp) {
     AlbumCopy result;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        result.error = "no picture to copy: " + source.string() + " is missing";
-        return result;
-    }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        result.error = "cannot read " + source.string();
-        return result;
+    std::string data, why;
+    switch (eng::readRegularFile(source, {.maxBytes = kMaxPictureBytes}, data, why)) {
+        case eng::ReadStatus::Missing:
+            result.error = "no picture to copy: " + source.string() + " is missing";
+            return result;
+        case eng::ReadStatus::Failed:
+            result.error = "cannot read " + source.string() + ": " + why;
+            return result;
+        case eng::ReadStatus::Ok:
+            break;
     }
     std::error_code ec;
     std::filesystem::create_directories(albumDir, ec);
@@ -67,22 +66,17 @@ AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesyst
         const std::string name =
             "GlimmerFete-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
         const std::filesystem::path target = albumDir / name;
-        // O_EXCL: the name is ours alone, so an earlier picture can never be overwritten.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            result.error = "cannot create " + target.string() + ": " + std::strerror(errno);
+        // Written whole under a temporary name and published without replacing anything, so a
+        // kill leaves no half picture and an earlier picture is never overwritten.
+        bool exists = false;
+        std::string error;
+        if (eng::createNewFile(target, data, error, exists)) {
+            result.ok = true;
+            result.file = target;
             return result;
         }
-        const bool written = eng::writeAll(fd, data) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            result.error = "cannot write " + target.string() + ": " + std::strerror(errno);
-            ::unlink(target.c_str());
-            return result;
-        }
-        result.ok = true;
-        result.file = target;
+        if (exists) continue;
+        result.error = error;
         return result;
     }
     result.error = "no free picture name left in " + albumDir.string();
@@ -91,6 +85,8 @@ AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesyst
 
 HostBehaviour::HostBehaviour(Config config) : config_(std::move(config)) {
     if (!config_.stamp) config_.stamp = [] { return timeStamp(std::time(nullptr)); };
+    // What an album copy killed half-way left in the person's picture folder.
+    if (!config_.albumDir.empty()) eng::removeStaleTemporaries(config_.albumDir);
 }
 
 bool HostBehaviour::handle(const std::string& classPath, const std::string& method,

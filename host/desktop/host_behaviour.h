@@ -36,8 +36,9 @@ struct AlbumCopy {
 };
 
 // Copies `source` into `albumDir` as GlimmerFete-<stamp>.png, or -2, -3, ... after it when that
-// name is taken. The new file is created exclusively, so an existing picture is never replaced,
-// even by a second copy in the same second; a failed copy leaves no partial file behind.
+// name is taken. The copy is written under a temporary name and published without replacing
+// anything, so an existing picture is never replaced, even by a second copy in the same second,
+// and a failed or killed copy leaves no partial picture behind.
 AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,
                         const std::string& stamp);
 

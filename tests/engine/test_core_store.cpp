@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -87,9 +91,11 @@ TEST_F(CoreStore, AFlushInterruptedAtAnyPointLeavesOldOrNewValues) {
         writeAll(file(), oldFile);
         writeAll(temp(), part);
         EXPECT_EQ(valuesOf(Store(dir), keys), oldValues);
+        EXPECT_FALSE(fs::exists(temp())) << "the start removes what the flush left";
         // No old file (first ever flush) and a cut temporary file: empty, or the new values once
         // the temporary file is whole.
         fs::remove(file());
+        writeAll(temp(), part);
         EXPECT_EQ(valuesOf(Store(dir), keys), cut == newFile.size() ? newValues : Values{});
         // A file system that cut the store file itself: never a partial set of values.
         writeAll(file(), part);
@@ -99,21 +105,86 @@ TEST_F(CoreStore, AFlushInterruptedAtAnyPointLeavesOldOrNewValues) {
     ::testing::internal::GetCapturedStderr();
 }
 
-TEST_F(CoreStore, GarbageReadsAsEmptyWithANoteAndTheNextFlushReplacesIt) {
+TEST_F(CoreStore, GarbageIsKeptAsideWithANoteAndTheNextFlushWritesAFreshFile) {
     const std::string garbage[] = {"\x01\x02\xff garbage", "rectads=true\n",
                                    "glimmer-fete-store 1 1 0000000000000000\nrectads=true\n",
                                    "glimmer-fete-store 9 0 cbf29ce484222325\n"};
+    int n = 0;
     for (const auto& g : garbage) {
+        SCOPED_TRACE(g);
         writeAll(file(), g);
         ::testing::internal::CaptureStderr();
         Store s(dir);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_FALSE(s.has("rectads"));
-        EXPECT_NE(err.find(file().string()), std::string::npos) << err;
+        const fs::path aside = file().string() + ".bad-" + std::to_string(++n);
+        EXPECT_NE(err.find(aside.string()), std::string::npos) << err;
+        EXPECT_EQ(readAll(aside), g) << "the unreadable file is kept as it was";
         s.setBool("rectads", true);
         ASSERT_TRUE(s.flush());
         EXPECT_TRUE(Store(dir).getBool("rectads"));
     }
+}
+
+// What stands in the store's place may be anything: it is never read through, never hangs the
+// start, never eats memory, and is never written through or replaced.
+TEST_F(CoreStore, SomethingOtherThanAFileInTheStoresPlaceIsKeptAsideNotReadOrReplaced) {
+    const fs::path outside = dir / "outside.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file()); }},
+        {"a link to a file", [&] { fs::create_symlink(outside, file()); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0); }},
+        {"a folder", [&] { fs::create_directory(file()); }},
+        {"a file too large to be a store", [&] { writeAll(file(), std::string(2 << 20, 'x')); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeAll(outside, "someone else's file");
+        c.make();
+        ::testing::internal::CaptureStderr();
+        Store s(dir);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("unreadable"), std::string::npos) << err;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file().string() + ".bad-1"))) << err;
+        s.setBool("rectads", true);
+        ASSERT_TRUE(s.flush());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+        EXPECT_TRUE(Store(dir).getBool("rectads"));
+        EXPECT_EQ(readAll(outside), "someone else's file");
+    }
+}
+
+TEST_F(CoreStore, AFlushNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+    const fs::path victim = dir / "victim.txt";
+    writeAll(victim, "precious");
+    Store s(dir);
+    fs::create_symlink(victim, temp());
+    s.setBool("rectads", true);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp())));
+    EXPECT_TRUE(Store(dir).getBool("rectads"));
+}
+
+TEST_F(CoreStore, AStoreWithoutReadPermissionIsKeptAsideNotOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeAll(file(), "whatever was saved");
+    fs::permissions(file(), fs::perms::none);
+    ::testing::internal::CaptureStderr();
+    Store s(dir);
+    ::testing::internal::GetCapturedStderr();
+    s.setBool("rectads", true);
+    ASSERT_TRUE(s.flush());
+    const fs::path aside = file().string() + ".bad-1";
+    fs::permissions(aside, fs::perms::owner_read);
+    EXPECT_EQ(readAll(aside), "whatever was saved");
 }
 
 TEST_F(CoreStore, AFailedFlushKeepsTheValuesAndSaysSo) {

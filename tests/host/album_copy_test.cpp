@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -82,6 +86,34 @@ TEST_F(AlbumCopyTest, TheDesktopHostCopiesOnTheAlbumCall) {
     EXPECT_FALSE(h.callStatic("com/other/App", "showInterstitial", "()V", std::nullopt));
     EXPECT_FALSE(h.callStatic(host::kHostClass, "launchRockets", "()V", std::nullopt));
     EXPECT_TRUE(h.callStatic(host::kHostClass, "cacheInterstitial", "()V", std::nullopt));
+}
+
+// The copy dies half-way through its write (the file size limit kills the writer with SIGXFSZ,
+// like a kill at that moment): no half picture may be in the album, and the next start removes
+// what the dead writer left.
+TEST_F(AlbumCopyTest, ACopyKilledHalfWayLeavesNoPictureAndTheNextStartCleansUp) {
+    write(root / "Image.png", std::string(64 * 1024, 'p'));
+    fs::create_directories(album);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{16 * 1024, 16 * 1024}, noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        host::copyIntoAlbum(root / "Image.png", album, "20261223-051500");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    for (const auto& e : fs::directory_iterator(album))
+        EXPECT_EQ(e.path().filename().string().find("GlimmerFete-20261223-051500.png.tmp-"), 0u)
+            << e.path();
+    host::HostBehaviour::Config next;
+    next.writableDir = root;
+    next.albumDir = album;
+    host::HostBehaviour restarted(next);
+    EXPECT_TRUE(fs::is_empty(album));
 }
 
 // Environment lookups for the pictures folder, without touching the real environment.
