@@ -6,25 +6,18 @@
 #include "activities/snacks/EatingView.h"
 #include "activities/snacks/WatchMovieView.h"
 #include "activities/snacks/popCornView.h"
-#include "app/screen.h"
-
-namespace {
-
-struct ScreenRow {
-    const char* screenClass;
-    app::ScreenRegistry::Factory factory;
-};
-
-}  // namespace
+#include "app/screen_of.h"
 
 void registerActivityScreens(app::ScreenRegistry& registry) {
-    const ScreenRow rows[] = {
-        {"CakeMakerView", app::makeScene<CakeMakerView>},
-        {"cakeMakerView_2", app::makeScene<cakeMakerView_2>},
-        {"cakeMakerView_3", app::makeScene<cakeMakerView_3>},
-        {"popCornView", app::makeScene<popCornView>},
-        {"EatingView", app::makeScene<EatingView>},
-        {"WatchMovieView", app::makeScene<WatchMovieView>},
-    };
-    for (const ScreenRow& row : rows) registry.add(row.screenClass, row.factory);
+    // One screen class a line, each registered under its own class name.
+    // clang-format off
+    app::registerScreens<
+        CakeMakerView,
+        cakeMakerView_2,
+        cakeMakerView_3,
+        popCornView,
+        EatingView,
+        WatchMovieView
+    >(registry);
+    // clang-format on
 }

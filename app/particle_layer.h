@@ -5,18 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/types.h"
 
-class Particle : public app::Screen {
+class Particle : public app::ScreenOf<Particle> {
   public:
     static constexpr const char* kLevelCompletePlist = "success (7).plist";
     static constexpr const char* kEventPlist = "fruit.plist";
     static constexpr double kBurstSeconds = 0.5;
-
-    static std::unique_ptr<Particle> create() { return app::createScreen<Particle>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<Particle>(); }
-    std::string className() const override { return "Particle"; }
     bool init() override;
 
     // Arms a burst of that kind `delay` seconds from now at `position` (container space, which

@@ -31,9 +31,10 @@ struct RegistryEntry {
     std::string_view screenClass;
     ScreenRegistry::Factory factory;
 };
+// Any screen class works, on ScreenOf or not: its name is the class's own.
 template <class S>
 RegistryEntry entryOf() {
-    return {S::kClassName, &S::scene};
+    return {typeName<S>(), &makeScene<S>};
 }
 
 // Registers every screen class named, each under its own class name.

@@ -6,14 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class ExitPopoupView : public app::Screen {
+class ExitPopoupView : public app::ScreenOf<ExitPopoupView> {
   public:
-    static std::unique_ptr<ExitPopoupView> create() { return app::createScreen<ExitPopoupView>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<ExitPopoupView>(); }
-    std::string className() const override { return "ExitPopoupView"; }
     bool init() override;
 
     eng::Layer* popupLayer = nullptr;

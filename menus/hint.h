@@ -5,19 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 #include "engine/core/types.h"
 
-class Hint : public app::Screen {
+class Hint : public app::ScreenOf<Hint> {
   public:
     static constexpr eng::Vec2 kParked{100000, 100000};
     static constexpr int kRepeats = 1000000;
     static constexpr double kGlideSeconds = 2.0;
-
-    static std::unique_ptr<Hint> create() { return app::createScreen<Hint>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<Hint>(); }
-    std::string className() const override { return "Hint"; }
     bool init() override;
 
     // Waits `delay`, jumps to `from`, then glides to `to` and jumps back, again and again.

@@ -6,19 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class LevelScreen : public app::Screen {
+class LevelScreen : public app::ScreenOf<LevelScreen> {
   public:
     static constexpr int kActivities = 11;
     // An arrow acts only at this opacity; 180 shows it dimmed at the end of the list.
     static constexpr int kArrowActive = 255;
     static constexpr int kArrowDisabled = 180;
-
-    static std::unique_ptr<LevelScreen> create() { return app::createScreen<LevelScreen>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<LevelScreen>(); }
-    std::string className() const override { return "LevelScreen"; }
     bool init() override;
 
     // Starts the activity shown (routing code NextIcon + 1) with a 0.5 s fade.

@@ -7,18 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class LoadingScreen : public app::Screen {
+class LoadingScreen : public app::ScreenOf<LoadingScreen> {
   public:
     static constexpr double kCountdownSeconds = 6.0;
     static constexpr const char* kJingle = "quillo_loading.mp3";
-
-    static std::unique_ptr<LoadingScreen> create() { return app::createScreen<LoadingScreen>(); }
     // Only for looking at it alone (a script's `start LoadingScreen`).
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<LoadingScreen>(); }
-    std::string className() const override { return "LoadingScreen"; }
     bool init() override;
 
     // Clears isLoadingScreen and routes whichLevelSelected (with the variables it sets); when the

@@ -5,14 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class MainScreen : public app::Screen {
+class MainScreen : public app::ScreenOf<MainScreen> {
   public:
-    static std::unique_ptr<MainScreen> create() { return app::createScreen<MainScreen>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<MainScreen>(); }
-    std::string className() const override { return "MainScreen"; }
     bool init() override;
 
     void showVideoAd();

@@ -7,20 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class setting_penal : public app::Screen {
+class setting_penal : public app::ScreenOf<setting_penal> {
   public:
     // Tags of the four corner buttons: active (tappable) or tucked away under the toggle.
     static constexpr int kTagActive = 10;
     static constexpr int kTagTucked = 100;
     static constexpr int kNextActive = 255;
     static constexpr int kNextHidden = 100;  // the last activity has no successor
-
-    static std::unique_ptr<setting_penal> create() { return app::createScreen<setting_penal>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<setting_penal>(); }
-    std::string className() const override { return "setting_penal"; }
     bool init() override;
 
     // Slides buttons 2..4 out and makes them tappable; activities call it when the child has

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
 
-class CakeMakerView : public app::Screen {
+class CakeMakerView : public app::ScreenOf<CakeMakerView> {
   public:
     static constexpr int kFlavours = 10;
     static constexpr int kIconsPerPage = 3;
@@ -23,10 +23,6 @@ class CakeMakerView : public app::Screen {
     static constexpr int kActive = 255;
     static constexpr int kUsed = 250;
     static constexpr int kDisabled = 180;
-
-    static std::unique_ptr<CakeMakerView> create() { return app::createScreen<CakeMakerView>(); }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<CakeMakerView>(); }
-    std::string className() const override { return "CakeMakerView"; }
     bool init() override;
 
     // Shows the icons of page `pageNo` and sets the arrows (0.5 s after an arrow press).

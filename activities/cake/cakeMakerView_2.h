@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class cakeMakerView_2 : public app::Screen {
+class cakeMakerView_2 : public app::ScreenOf<cakeMakerView_2> {
   public:
     // Steps: 1 close the door, 2 switch on, 3 switch off, 4 open the door.
     static constexpr int kCloseDoor = 1;
@@ -21,12 +21,6 @@ class cakeMakerView_2 : public app::Screen {
     static constexpr int kActive = 255;
     static constexpr int kBusy = 250;
     static constexpr int kDoorFrames = 3;
-
-    static std::unique_ptr<cakeMakerView_2> create() {
-        return app::createScreen<cakeMakerView_2>();
-    }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<cakeMakerView_2>(); }
-    std::string className() const override { return "cakeMakerView_2"; }
     bool init() override;
 
     int seqNo = 0;

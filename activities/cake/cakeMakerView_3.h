@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/screen.h"
+#include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
-class cakeMakerView_3 : public app::Screen {
+class cakeMakerView_3 : public app::ScreenOf<cakeMakerView_3> {
   public:
     static constexpr int kCategories = 5;
     static constexpr int kThumbnails = 10;
@@ -30,12 +30,6 @@ class cakeMakerView_3 : public app::Screen {
     // Numbered 1 to 5 (index 0 unused, as categoryNo 0 means none chosen yet).
     static const Category& category(int categoryNo);
     static int pageCount(int categoryNo);
-
-    static std::unique_ptr<cakeMakerView_3> create() {
-        return app::createScreen<cakeMakerView_3>();
-    }
-    static std::unique_ptr<eng::Scene> scene() { return app::makeScene<cakeMakerView_3>(); }
-    std::string className() const override { return "cakeMakerView_3"; }
     bool init() override;
 
     // Applies the tapped thumbnail to the cake (0.5 s after the tap).
