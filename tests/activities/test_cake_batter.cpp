@@ -227,6 +227,48 @@ TEST_F(BatterTest, ToolsReleasedAwayJumpHomeButTheMixerStaysWhereDropped) {
     EXPECT_EQ(v->seqNo, 6);
 }
 
+// "In the bowl" is the bowl's own box (its picture at (502, 295)) tested with the finger's point
+// on the screen, for the flavour and for every tool. So a release just inside any edge lands and
+// one just outside does not; near the bottom edge a release lands although the same touch in the
+// flavour panel's coordinates (40 units lower while the panel rests at (0, 40)) would be outside,
+// and just over the top edge it misses although that point would be inside.
+TEST_F(BatterTest, AReleaseLandsExactlyWhenTheFingerIsInsideTheBowlsBox) {
+    const eng::Vec2 bowlAt{502, 295};
+    const float hw = v->bowlBack->contentSize().width / 2;
+    const float hh = v->bowlBack->contentSize().height / 2;
+    const struct {
+        float dx, dy;
+        bool lands;
+        const char* where;
+    } releases[] = {
+        {-hw + 1, 0, true, "inside the left rim"},
+        {-hw - 1, 0, false, "outside the left rim"},
+        {hw - 1, 0, true, "inside the right rim"},
+        {hw + 1, 0, false, "outside the right rim"},
+        {0, hh - 1, true, "inside the top edge"},
+        {0, hh + 1, false, "over the top edge"},
+        {0, -hh + 1, true, "inside the bottom edge"},
+        {0, -hh + 30, true, "30 units above the bottom edge"},
+        {0, -hh - 1, false, "under the bottom edge"},
+    };
+    const char* steps[] = {"", "flavour", "water jug", "egg", "oil bottle", "mixer"};
+    for (int step = 1; step <= 5; ++step) {
+        for (const auto& r : releases) {
+            SCOPED_TRACE(std::string(steps[step]) + " released " + r.where);
+            v = &startScreen<CakeMakerView>("CakeMakerView");
+            d.wait(0.7);
+            if (step > 1) advanceTo(step);
+            if (HasFatalFailure()) return;
+            eng::Sprite* const tools[] = {v->flavourIcon[1], v->waterJug, v->egg, v->oilBottle,
+                                          v->mixer};
+            eng::Sprite* held = tools[step - 1];
+            d.drag(centre(held), {bowlAt.x + r.dx, bowlAt.y + r.dy});
+            EXPECT_EQ(held->opacity(), r.lands ? 250 : 255);
+            EXPECT_EQ(v->seqNo, step == 5 && r.lands ? 6 : step);
+        }
+    }
+}
+
 TEST_F(BatterTest, MixingAnimatesTheChosenFlavourThenTheOvenBakesIt) {
     // Flavour 7 lives on page 2.
     pressArrow(v->downButton);
