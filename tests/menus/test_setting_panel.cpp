@@ -47,6 +47,21 @@ TEST_F(Panel, FirstSecondAndAHalfLocksTheToggleButNotNextOrTheCornerButton) {
     EXPECT_FLOAT_EQ(button(1)->rotation(), 720);
 }
 
+// The lock lasts 1.5 s from the build: its timer fires in the 91st frame, after that frame's
+// input. So a press after 89 or 90 frames is still ignored and one after 91 frames opens.
+TEST_F(Panel, TheToggleLockEndsAfterNinetyOneFrames) {
+    for (const auto& [framesBefore, opens] : {std::pair{89, false}, {90, false}, {91, true}}) {
+        SCOPED_TRACE("press after " + std::to_string(framesBefore) + " frames");
+        open(2);
+        const int clicks = d.soundCount("btnClick.mp3");
+        d.frames(framesBefore);
+        d.press(centre(button(1)));
+        EXPECT_EQ(panel->isOpen, opens);
+        EXPECT_EQ(d.soundCount("btnClick.mp3") - clicks, opens ? 1 : 0);
+        d.release(centre(button(1)));
+    }
+}
+
 TEST_F(Panel, NextOpensThePopupAtOnceAndOnlyOnce) {
     open(2);
     d.tap(centre(panel->nextButton));
