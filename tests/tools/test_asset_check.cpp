@@ -74,10 +74,10 @@ void expectNone(const std::vector<std::string>& problems) {
 
 TEST_F(AssetCheck, EveryNameTheCodeLoadsIsARowAndAFileOfThePack) {
     expectNone(assetcheck::unknownNames(*scan_, *rows_, packDir()));
-    // The scan must see the game's names, or this check would pass on a tree it cannot read.
-    if (!scan_->classes.empty()) {
-        EXPECT_FALSE(scan_->names.empty()) << "no asset names found in the sources";
-    }
+    // The scan must see the game's screens and names, or this check would pass on a tree it
+    // cannot read.
+    EXPECT_FALSE(scan_->classes.empty()) << "no screen classes found in the sources";
+    EXPECT_FALSE(scan_->names.empty()) << "no asset names found in the sources";
 }
 
 TEST_F(AssetCheck, EveryNumberedPatternNamesAFamilyOfThePack) {
@@ -99,22 +99,34 @@ TEST(AssetCheckFixture, ATypoFailsNamingTheSourceLineAndTheFile) {
            "class TypoScreen : public Screen {\n"
            "    const char* bg = \"main_bgg.png\";\n"
            "    const char* icon = \"lvl_icon_%d.png\";\n"
+           "    const char* gone = \"gone.png\";\n"
+           "    const char* card = \"card_%d.png\";\n"
            "};\n";
+    // gone.png and card_2.png are rows of the manifest but missing from the pack.
     std::ofstream(root / "pack" / "main_bg.png") << "x";
+    std::ofstream(root / "pack" / "card_1.png") << "x";
     std::vector<Row> rows;
     std::vector<std::string> errors;
     ASSERT_TRUE(
         assetgen::parseManifest("main_bg.png | 8x8 | TypoScreen | fill #ffffff\n"
+                                "gone.png | 8x8 | TypoScreen | fill #ffffff\n"
+                                "card_1.png | 8x8 | TypoScreen | fill #ffffff\n"
+                                "card_2.png | 8x8 | TypoScreen | fill #ffffff\n"
                                 "other.png | 8x8 | NotWrittenYet | fill #ffffff\n",
                                 "manifest", rows, errors));
     auto scan = assetcheck::scanSources(root, {"menus"});
     auto names = assetcheck::unknownNames(scan, rows, root / "pack");
-    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0],
               "menus/typo_screen.cpp:3: \"main_bgg.png\" is not a row of assets/manifest");
+    EXPECT_EQ(names[1], "menus/typo_screen.cpp:5: \"gone.png\" is not in the pack " +
+                            (root / "pack").string());
     auto families = assetcheck::unknownFamilies(scan, rows, root / "pack");
-    ASSERT_EQ(families.size(), 1u);
+    ASSERT_EQ(families.size(), 2u);
     EXPECT_NE(families[0].find("menus/typo_screen.cpp:4"), std::string::npos) << families[0];
+    EXPECT_EQ(families[1],
+              "menus/typo_screen.cpp:6: \"card_2.png\" (from \"card_%d.png\") is "
+              "not in the pack");
     // main_bg.png belongs to a screen that exists but is never loaded (the comment does not
     // count); other.png belongs to a screen not written yet and is not checked.
     auto unused = assetcheck::unusedRows(scan, rows);
