@@ -8,7 +8,7 @@
 namespace eng::sdl {
 
 double FramePacer::beginFrame() {
-    const auto now = Clock::now();
+    const auto now = time_.now();
     double dt = started_ ? std::chrono::duration<double>(now - last_).count() : interval_;
     started_ = true;
     last_ = start_ = now;
@@ -18,12 +18,12 @@ double FramePacer::beginFrame() {
 void FramePacer::endFrame() {
     const auto due = start_ + std::chrono::duration_cast<Clock::duration>(
                                   std::chrono::duration<double>(interval_));
-    const auto now = Clock::now();
+    const auto now = time_.now();
     // A frame that took nearly the whole interval was paced by the display already; sleeping on
     // top of that would skip refreshes.
     const auto took = std::chrono::duration<double>(now - start_).count();
     if (took < interval_ * 0.9 && now < due) {
-        std::this_thread::sleep_until(due);
+        time_.sleepUntil(due);
         ++sleeps_;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
+#include <utility>
 
 #include "engine/core/director.h"
 #include "engine/sdl/input.h"
@@ -17,12 +19,23 @@ namespace eng::sdl {
 
 inline constexpr double kMaxFrameDt = 1.0 / 30;
 
+// Where the pacer reads the time and how it waits: the real clock, or a test's own.
+struct PacerTime {
+    std::function<std::chrono::steady_clock::time_point()> now = [] {
+        return std::chrono::steady_clock::now();
+    };
+    std::function<void(std::chrono::steady_clock::time_point)> sleepUntil =
+        [](std::chrono::steady_clock::time_point t) { std::this_thread::sleep_until(t); };
+};
+
 // Sleeps out what is left of a frame interval, unless the frame already took about that long
 // (a present that waited for the display).
 class FramePacer {
   public:
     using Clock = std::chrono::steady_clock;
-    explicit FramePacer(double interval) : interval_(interval) {}
+    using TimeSource = PacerTime;
+    explicit FramePacer(double interval, TimeSource time = {})
+        : interval_(interval), time_(std::move(time)) {}
     // Marks the start of a frame; returns its dt (real time since the last, capped).
     double beginFrame();
     // After the frame has been presented.
@@ -34,6 +47,7 @@ class FramePacer {
 
   private:
     double interval_;
+    TimeSource time_;
     Clock::time_point last_{};
     Clock::time_point start_{};
     bool started_ = false;

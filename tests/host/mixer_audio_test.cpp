@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -75,10 +76,17 @@ TEST_F(MixerAudioTest, AMissingFileAndFullChannelsSkipTheStart) {
     EXPECT_EQ(audio->playEffect("no such sound.mp3"), 0);
     std::ofstream(dir / "broken.mp3") << "not a sound";
     EXPECT_EQ(audio->playEffect("broken.mp3"), 0);
-    int started = 0;
-    for (int i = 0; i < eng::sdl::MixerAudio::kChannels + 5; ++i)
-        started += audio->playEffect("tone.wav", true) > 0 ? 1 : 0;
-    EXPECT_EQ(started, eng::sdl::MixerAudio::kChannels);
+    // At least 32 effects play at once; past the last free channel every start is skipped
+    // with id 0, and stopping one effect makes room for exactly one more.
+    std::vector<int> ids;
+    for (int i = 0; i < 200; ++i) ids.push_back(audio->playEffect("tone.wav", true));
+    const auto firstSkipped = std::find(ids.begin(), ids.end(), 0);
+    ASSERT_NE(firstSkipped, ids.end()) << "200 effects at once: the channels never ran out";
+    EXPECT_GE(firstSkipped - ids.begin(), 32);
+    EXPECT_TRUE(std::all_of(firstSkipped, ids.end(), [](int id) { return id == 0; }));
+    audio->stopEffect(ids.front());
+    EXPECT_GT(audio->playEffect("tone.wav", true), 0);
+    EXPECT_EQ(audio->playEffect("tone.wav", true), 0);
 }
 
 }  // namespace

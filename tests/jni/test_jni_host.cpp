@@ -247,16 +247,19 @@ TEST_F(JniHostTest, TheActivityAnswersThroughTheGamesStore) {
     vm.loadLibraryFromActivity(GF_HOST_JNI_LIBRARY);
     std::map<std::string, bool> store;
 
-    // Before the game hands its store over, a write changes nothing and a read is the fallback.
+    // Before the game hands its store over, a write goes nowhere (it is not kept to be replayed
+    // later) and a read is the fallback.
     vm.setStoredFromActivity("AllowApplovin", true);
     EXPECT_TRUE(vm.getStoredFromActivity("rectads", true));
-    EXPECT_TRUE(store.empty());
+    EXPECT_FALSE(vm.getStoredFromActivity("rectads", false));
 
     host::setHostStore({[&](const std::string& key, bool fallback) {
                             const auto it = store.find(key);
                             return it == store.end() ? fallback : it->second;
                         },
                         [&](const std::string& key, bool value) { store[key] = value; }});
+    EXPECT_TRUE(store.empty()) << "a write from before the hand-over reached the store";
+    EXPECT_FALSE(vm.getStoredFromActivity("AllowApplovin", false));
     vm.setStoredFromActivity("AllowApplovin", true);  // the rewarded video was watched
     vm.setStoredFromActivity(nullptr, true);          // a host bug, ignored
     EXPECT_EQ(store, (std::map<std::string, bool>{{"AllowApplovin", true}}));

@@ -3,16 +3,19 @@
 
 namespace {
 
+// Where a parked hand waits, well off the screen.
+constexpr eng::Vec2 kParked{100000, 100000};
+
 struct HandHint : MenuTest {
     Hint* hint = startProbe()->hintLayer;
     eng::Vec2 hand() const { return hint->handSprite->position(); }
 };
 
 TEST_F(HandHint, WaitsThenGlidesFromItemToTargetAgainAndAgain) {
-    EXPECT_EQ(hand(), Hint::kParked);
+    EXPECT_EQ(hand(), kParked);
     hint->OneWayHint(0.5, {100, 100}, {300, 200});
     d.wait(0.4);
-    EXPECT_EQ(hand(), Hint::kParked);
+    EXPECT_EQ(hand(), kParked);
     d.wait(1.1);  // 1 s into the first glide
     EXPECT_NEAR(hand().x, 200, 3);
     EXPECT_NEAR(hand().y, 150, 2);
@@ -23,12 +26,12 @@ TEST_F(HandHint, WaitsThenGlidesFromItemToTargetAgainAndAgain) {
 
 TEST_F(HandHint, HideParksTheHandAndAHintHiddenBeforeItsDelayNeverShows) {
     hint->HideHandHint();  // parked already: nothing changes
-    EXPECT_EQ(hand(), Hint::kParked);
+    EXPECT_EQ(hand(), kParked);
     hint->OneWayHint(1.0, {100, 100}, {300, 200});
     d.wait(0.5);
     hint->HideHandHint();
     d.wait(2.0);
-    EXPECT_EQ(hand(), Hint::kParked);
+    EXPECT_EQ(hand(), kParked);
     EXPECT_FALSE(hint->handSprite->isRunningActions());
 }
 

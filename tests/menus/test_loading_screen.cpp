@@ -6,6 +6,9 @@
 
 namespace {
 
+// The loading jingle, by the name the pack gives it.
+constexpr const char* kJingle = "quillo_loading.mp3";
+
 struct Loading : MenuTest {
     // Laid over the activity as the next-activity popup does, with the flag the popup sets.
     LoadingScreen* cover(int code) {
@@ -20,12 +23,12 @@ TEST_F(Loading, OnlyTheFirstLoadingScreenOfARunSingsAndCaches) {
     d.director().store().setBool(app::kRectAdsKey, false);
     cover(1);
     EXPECT_TRUE(d.store(app::kRectAdsKey));
-    EXPECT_EQ(d.soundCount(LoadingScreen::kJingle), 1);
+    EXPECT_EQ(d.soundCount(kJingle), 1);
     EXPECT_EQ(d.hostCalls("cacheInterstitial"), 1);
     EXPECT_EQ(d.var("isGameLoaded"), "true");
     d.frames(2);
     cover(1);
-    EXPECT_EQ(d.soundCount(LoadingScreen::kJingle), 1);
+    EXPECT_EQ(d.soundCount(kJingle), 1);
     EXPECT_EQ(d.hostCalls("cacheInterstitial"), 1);
     EXPECT_EQ(d.layerCount("LoadingScreen"), 2);
 }
@@ -81,7 +84,7 @@ TEST_F(Loading, BackSilencesTheJingleButTheCountdownGoesOn) {
     d.keyBack();
     const auto& effects = d.runtime().audio->effects;
     ASSERT_FALSE(effects.empty());
-    EXPECT_EQ(effects.front().file, LoadingScreen::kJingle);
+    EXPECT_EQ(effects.front().file, kJingle);
     EXPECT_TRUE(effects.front().stopped);
     d.wait(5.6);
     EXPECT_EQ(d.screen(), "LevelScreen");

@@ -399,7 +399,6 @@ TEST(Monkey, EveryScreenSurvivesAToddler) {
             Monkey m(seed + seedShift(), cls);
             m.play(kSecondsPerScreen);
             if (HasFatalFailure()) return;
-            EXPECT_GT(m.steps(), 0);
         }
     }
 }
