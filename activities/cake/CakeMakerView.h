@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/drag.h"
+#include "app/paged_panel.h"
 #include "app/screen_of.h"
 #include "engine/core/particles.h"
 #include "engine/core/sprite.h"
@@ -19,21 +21,24 @@ class CakeMakerView : public app::ScreenOf<CakeMakerView> {
     static constexpr int kLastPage = 3;
     // Steps: 1 flavour, 2 water, 3 egg, 4 oil, 5 mixer, 6 finished.
     static constexpr int kFinished = 6;
-    // Opacity is the tools' and arrows' state, compared exactly.
-    static constexpr int kActive = 255;
-    static constexpr int kUsed = 250;
-    static constexpr int kDisabled = 180;
     bool init() override;
 
     // Shows the icons of page `pageNo` and sets the arrows (0.5 s after an arrow press).
     void nextPrevChange();
     // Moves to the next step (2.0 s after each drop of steps 1 to 4).
     void changeSeqNo();
+    // A drop of the step's tool in the bowl: what a hit does, in the step table.
+    void dropWater();
+    void dropEgg();
+    void dropOil();
+    void dropMixer();
 
     int seqNo = 0;
     int pageNo = 0;
     int pickedFlavour = 0;
     bool isDragging = false;
+    app::PagedPanel panel{pageNo, {.perPage = kIconsPerPage, .arrowBox = app::Box::Drawn}};
+    app::DragSession drag{isDragging};
     eng::Vec2 pourPoint{404, 463};
     eng::Vec2 oilPourPoint{559, 511};
     eng::Vec2 eggCrackPoint{483, 469};
@@ -67,19 +72,12 @@ class CakeMakerView : public app::ScreenOf<CakeMakerView> {
     void layOutFlavourPanel();
 
     // Touch began, by what the finger is on.
-    void pressArrow(eng::Sprite* arrow, int pageStep);
     void pickFlavour(eng::Vec2 p);
     void pickTool(eng::Vec2 p);
 
-    // Touch ended on (hit) or away from (miss) the bowl, per step.
-    void dropFlavour(bool hit);
-    void dropWater(bool hit);
-    void dropEgg(bool hit);
-    void dropOil(bool hit);
-    void dropMixer(bool hit);
-
-    // The tool dragged in steps 2 to 5; null in the others.
-    eng::Sprite* toolOfStep() const;
+    // A flavour let go in the bowl, or away from it (back to its slot, at its own size).
+    void dropFlavour();
+    void missFlavour();
     // The common tail of a drop in steps 1 to 4: sparkle at the bowl, hint to the next tool,
     // and the step change 2.0 s later.
     void afterDrop(const eng::Node* nextTool);

@@ -1,32 +1,44 @@
 #include "activities/cake/cakeMakerView_2.h"
 
 #include "activities/cake/cakeMakerView_3.h"
-#include "activities/cake/cake_layout.h"
+#include "app/bursts.h"
 #include "app/game_state.h"
-#include "app/particle_layer.h"
+#include "app/hit_test.h"
+#include "app/layout.h"
+#include "app/opacity.h"
+#include "app/sound.h"
 #include "engine/core/action.h"
 #include "engine/core/director.h"
-#include "menus/hint.h"
-#include "menus/setting_penal.h"
+#include "menus/overlays.h"
 
 namespace {
 
-using Row = cake::SpriteRow<cakeMakerView_2>;
+using Row = app::SpriteRow<cakeMakerView_2>;
+using app::scaled;
 
-// The cake (its image follows the flavour) is added by hand between the arrow and the switch.
+constexpr menus::OverlayRow kOverlays[] = {
+    {.overlay = menus::Overlay::Hint},
+    {.overlay = menus::Overlay::SettingsPanel},
+    {.overlay = menus::Overlay::Bursts},
+};
+
+// The cake (its image follows the flavour) is added between the arrow and the switch. The door
+// frames lie over the cake; at most one shows at a time.
+// clang-format off
 constexpr Row kBeforeCake[] = {
-    {"CM_bg.png", {512, 384}},
-    {"cm_oven.png", {495, 358}, 1, 0, true, &cakeMakerView_2::oven},
-    {"oven_loading.png", {510, 557}, 1, 0, false, &cakeMakerView_2::loadingBar},
-    {"oven_arrow.png", {414, 580}, 1, 0, false, &cakeMakerView_2::progressArrow},
+    {.image = "CM_bg.png", .at = {512, 384}},
+    {.image = "cm_oven.png", .at = {495, 358}, .slot = &cakeMakerView_2::oven},
+    {.image = "oven_loading.png", .at = {510, 557}, .visible = false, .slot = &cakeMakerView_2::loadingBar},
+    {.image = "oven_arrow.png", .at = {414, 580}, .visible = false, .slot = &cakeMakerView_2::progressArrow},
 };
 constexpr eng::Vec2 kCakeAt{502, 409};
 constexpr Row kAfterCake[] = {
-    {"Off.png", {700, 448}, 1, 0, true, &cakeMakerView_2::ovenSwitch},
+    {.image = "Off.png", .at = {700, 448}, .slot = &cakeMakerView_2::ovenSwitch},
+    {.image = "oven_%d.png", .number = 1, .at = {495, 356}, .slotAt = app::element<&cakeMakerView_2::doorFrame>},
+    {.image = "oven_%d.png", .number = 2, .at = {499, 354}, .visible = false, .slotAt = app::element<&cakeMakerView_2::doorFrame>},
+    {.image = "oven_%d.png", .number = 3, .at = {493, 353}, .visible = false, .slotAt = app::element<&cakeMakerView_2::doorFrame>},
 };
-// The door frames lie over the cake; at most one shows at a time.
-constexpr eng::Vec2 kDoorAt[cakeMakerView_2::kDoorFrames + 1] = {
-    {}, {495, 356}, {499, 354}, {493, 353}};
+// clang-format on
 
 constexpr eng::Vec2 kArrowEnd{605, 578};
 constexpr eng::Vec2 kDoorHintFrom{495, 206};
@@ -35,32 +47,19 @@ constexpr eng::Vec2 kSwitchHintFrom{760, 418};
 constexpr eng::Vec2 kSwitchHintTo{760, 398};
 constexpr double kFadeSeconds = 0.5;
 
-void play(const char* file) {
-    eng::Director::get().audio().playEffect(file);
-}
-
 }  // namespace
 
 bool cakeMakerView_2::init() {
     if (!beginFrame(false)) return false;
-    hintLayer = addChild(Hint::create(), 10);
-    settingPanel = addChild(setting_penal::create(), 10);
-    particleLayer = addChild(Particle::create(), 10);
+    menus::attachOverlays(*this, kOverlays);
     seqNo = kCloseDoor;
 
-    cake::layOut<cakeMakerView_2>(*this, *this, kBeforeCake, scalefactorx, scalefactory);
-    cake = addChild(eng::Sprite::create(app::numbered("cakeFlavour_%d.png", WhichFlavour)));
-    cake->setPosition(cake::scaled(*this, kCakeAt));
-    cake->setScale(scalefactorx, scalefactory);
-    cake::layOut<cakeMakerView_2>(*this, *this, kAfterCake, scalefactorx, scalefactory);
-    ovenSwitch->setOpacity(kActive);
-    for (int i = 1; i <= kDoorFrames; ++i) {
-        doorFrame[i] = addChild(eng::Sprite::create(app::numbered("oven_%d.png", i)));
-        doorFrame[i]->setVisible(false);
-        doorFrame[i]->setPosition(cake::scaled(*this, kDoorAt[i]));
-        doorFrame[i]->setScale(scalefactorx, scalefactory);
-    }
-    doorFrame[1]->setVisible(true);
+    app::layOut<cakeMakerView_2>(*this, kBeforeCake);
+    app::layOutRow<cakeMakerView_2>(*this, {.image = "cakeFlavour_%d.png",
+                                            .number = WhichFlavour,
+                                            .at = kCakeAt,
+                                            .slot = &cakeMakerView_2::cake});
+    app::layOut<cakeMakerView_2>(*this, kAfterCake);
 
     hintAtDoor(0.3);
     endFrame(app::TouchGate::Activity);
@@ -68,32 +67,28 @@ bool cakeMakerView_2::init() {
 }
 
 void cakeMakerView_2::hintAtDoor(double delay) {
-    hintLayer->OneWayHint(delay, cake::scaled(*this, kDoorHintFrom),
-                          cake::scaled(*this, kDoorHintTo));
+    hintLayer->OneWayHint(delay, scaled(*this, kDoorHintFrom), scaled(*this, kDoorHintTo));
 }
 
 void cakeMakerView_2::hintAtSwitch(double delay) {
-    hintLayer->OneWayHint(delay, cake::scaled(*this, kSwitchHintFrom),
-                          cake::scaled(*this, kSwitchHintTo));
+    hintLayer->OneWayHint(delay, scaled(*this, kSwitchHintFrom), scaled(*this, kSwitchHintTo));
 }
 
 void cakeMakerView_2::onTouchesBegan(const eng::Touches& touches) {
-    if (touches.empty()) return;
     const eng::Vec2 p = firstTouch(touches);
     // Invisible door frames still answer: the tap goes by the box, as everywhere.
     switch (seqNo) {
         case kCloseDoor:
-            if (doorFrame[1]->boundingBox().containsPoint(p)) closeDoor();
+            if (app::parentBoxHolds(doorFrame[1], p)) closeDoor();
             break;
         case kSwitchOn:
-            if (ovenSwitch->boundingBox().containsPoint(p) && ovenSwitch->opacity() == kActive)
-                switchOn();
+            if (app::parentBoxHolds(ovenSwitch, p) && app::isActive(ovenSwitch)) switchOn();
             break;
         case kSwitchOff:
-            if (ovenSwitch->boundingBox().containsPoint(p)) switchOff();
+            if (app::parentBoxHolds(ovenSwitch, p)) switchOff();
             break;
         case kOpenDoor:
-            if (doorFrame[3]->boundingBox().containsPoint(p)) openDoor();
+            if (app::parentBoxHolds(doorFrame[3], p)) openDoor();
             break;
         default:
             break;
@@ -102,7 +97,7 @@ void cakeMakerView_2::onTouchesBegan(const eng::Touches& touches) {
 
 void cakeMakerView_2::closeDoor() {
     using namespace eng::act;
-    play("btnClick.mp3");
+    app::play(app::kClickSound);
     hintLayer->HideHandHint();
     doorFrame[1]->runAction(seq(delay(0.3), hide()));
     doorFrame[2]->runAction(seq(delay(0.4), show(), delay(0.2), hide()));
@@ -117,23 +112,23 @@ void cakeMakerView_2::closeDoor() {
 
 void cakeMakerView_2::switchOn() {
     using namespace eng::act;
-    play("press.mp3");
-    ovenSwitch->setOpacity(kBusy);
+    app::play("press.mp3");
+    app::setOpacity(ovenSwitch, app::Opacity::Used);
     hintLayer->HideHandHint();
     ovenSwitch->setImage("On.png");
     loadingBar->setVisible(true);
     progressArrow->setVisible(true);
     progressArrow->runAction(
-        seq(delay(0.5), moveTo(5.0, cake::scaled(*this, kArrowEnd)), delay(3.5), callFunc([this] {
-                ovenSwitch->setOpacity(kActive);
+        seq(delay(0.5), moveTo(5.0, scaled(*this, kArrowEnd)), delay(3.5), callFunc([this] {
+                app::setOpacity(ovenSwitch, app::Opacity::Active);
                 ++seqNo;
-                play("maschine_done.mp3");
+                app::play("maschine_done.mp3");
             })));
     hintAtSwitch(6.0);
 }
 
 void cakeMakerView_2::switchOff() {
-    play("press.mp3");
+    app::play("press.mp3");
     hintLayer->HideHandHint();
     ++seqNo;
     ovenSwitch->setImage("Off.png");
@@ -144,7 +139,7 @@ void cakeMakerView_2::switchOff() {
 
 void cakeMakerView_2::openDoor() {
     using namespace eng::act;
-    play("btnClick.mp3");
+    app::play(app::kClickSound);
     hintLayer->HideHandHint();
     doorFrame[3]->runAction(seq(delay(0.3), hide()));
     doorFrame[2]->runAction(seq(delay(0.4), show(), delay(0.2), hide()));
@@ -152,6 +147,6 @@ void cakeMakerView_2::openDoor() {
                                     eng::Director::get().replaceScene(cakeMakerView_3::scene(),
                                                                       kFadeSeconds);
                                 })));
-    particleLayer->showParticle(oven->position(), true, 0.2);
-    play("success_particle_4.mp3");
+    app::burst(particleLayer, app::Burst::LevelComplete, oven->position(), 0.2);
+    app::play(app::kSuccessSound);
 }

@@ -17,9 +17,7 @@ class cakeMakerView_2 : public app::ScreenOf<cakeMakerView_2> {
     static constexpr int kSwitchOn = 2;
     static constexpr int kSwitchOff = 3;
     static constexpr int kOpenDoor = 4;
-    // The switch reacts only at 255; 250 while the oven bakes.
-    static constexpr int kActive = 255;
-    static constexpr int kBusy = 250;
+    // The switch reacts only at Active; Used while the oven bakes.
     static constexpr int kDoorFrames = 3;
     bool init() override;
 

@@ -1,18 +1,19 @@
 #include "activities/cake/cakeMakerView_3.h"
 
-#include <algorithm>
-
-#include "activities/cake/cake_layout.h"
+#include "app/bursts.h"
 #include "app/game_state.h"
-#include "app/particle_layer.h"
+#include "app/hit_test.h"
+#include "app/layout.h"
+#include "app/opacity.h"
 #include "app/photo_capture.h"
+#include "app/sound.h"
+#include "app/timers.h"
 #include "engine/core/action.h"
-#include "engine/core/director.h"
-#include "menus/setting_penal.h"
+#include "menus/overlays.h"
 
 namespace {
 
-using Row = cake::SpriteRow<cakeMakerView_3>;
+using Row = app::SpriteRow<cakeMakerView_3>;
 using Category = cakeMakerView_3::Category;
 
 constexpr Category kCategoryTable[cakeMakerView_3::kCategories + 1] = {
@@ -24,19 +25,26 @@ constexpr Category kCategoryTable[cakeMakerView_3::kCategories + 1] = {
     {"candle", 8, "cm_candle_thmb_%d.png", "cm_candle_%d.png"},
 };
 
-// The cake base (its first image follows the flavour) is added by hand after the camera.
+constexpr menus::OverlayRow kOverlays[] = {
+    {.overlay = menus::Overlay::Bursts},
+    {.overlay = menus::Overlay::SettingsPanel},
+};
+
+// The cake base (its first image follows the flavour) comes after the camera; the other layers
+// wait hidden with their first item until the child picks one.
+// clang-format off
 constexpr Row kBeforeCake[] = {
-    {"CM_bg.png", {512, 384}},
-    {"pic_icon_5.png", {904, 730}, 0.7f, 0, true, &cakeMakerView_3::cameraButton},
+    {.image = "CM_bg.png", .at = {512, 384}},
+    {.image = "pic_icon_5.png", .at = {904, 730}, .scale = 0.7f, .slot = &cakeMakerView_3::cameraButton},
 };
 constexpr eng::Vec2 kCakeAt{517, 348};
-// The other layers wait hidden with their first item until the child picks one.
 constexpr Row kAfterCake[] = {
-    {"cm_cream_1.png", {520, 375}, 1, 0, false, &cakeMakerView_3::creamSprite},
-    {"cm_decorate_1.png", {519, 362}, 1, 0, false, &cakeMakerView_3::decorateSprite},
-    {"cm_top_1.png", {519, 462}, 1, 0, false, &cakeMakerView_3::topSprite},
-    {"cm_candle_1.png", {531, 479}, 1, 0, false, &cakeMakerView_3::candleSprite},
+    {.image = "cm_cream_1.png", .at = {520, 375}, .visible = false, .slot = &cakeMakerView_3::creamSprite},
+    {.image = "cm_decorate_1.png", .at = {519, 362}, .visible = false, .slot = &cakeMakerView_3::decorateSprite},
+    {.image = "cm_top_1.png", .at = {519, 462}, .visible = false, .slot = &cakeMakerView_3::topSprite},
+    {.image = "cm_candle_1.png", .at = {531, 479}, .visible = false, .slot = &cakeMakerView_3::candleSprite},
 };
+// clang-format on
 
 // Both panels move in unscaled engine units.
 constexpr eng::Vec2 kCategoryPanelOut{-130, 30};
@@ -44,34 +52,27 @@ constexpr eng::Vec2 kCategoryPanelIn{0, 30};
 constexpr eng::Vec2 kItemPanelOut{200, 0};
 constexpr eng::Vec2 kItemPanelIn{0, 0};
 
-struct ButtonRow {
-    const char* image;
-    eng::Vec2 position;
-};
 // Category buttons 1 to 5, each showing one item of its kind.
-constexpr ButtonRow kCategoryButtons[cakeMakerView_3::kCategories] = {
-    {"cm_cake_thmb_1.png", {67, 590}},   {"cm_cream_thmb_1.png", {67, 490}},
-    {"cm_thmb_1.png", {68, 390}},        {"cm_top_thmb_8.png", {65, 300}},
-    {"cm_candle_thmb_1.png", {77, 200}},
+// clang-format off
+constexpr Row kCategoryRows[] = {
+    {.image = "common_panel.png", .at = {65, 394}, .parent = &cakeMakerView_3::categoryPanel},
+    {.image = "cm_cake_thmb_1.png", .number = 1, .at = {67, 590}, .parent = &cakeMakerView_3::categoryPanel, .slotAt = app::element<&cakeMakerView_3::categoryButton>},
+    {.image = "cm_cream_thmb_1.png", .number = 2, .at = {67, 490}, .parent = &cakeMakerView_3::categoryPanel, .slotAt = app::element<&cakeMakerView_3::categoryButton>},
+    {.image = "cm_thmb_1.png", .number = 3, .at = {68, 390}, .parent = &cakeMakerView_3::categoryPanel, .slotAt = app::element<&cakeMakerView_3::categoryButton>},
+    {.image = "cm_top_thmb_8.png", .number = 4, .at = {65, 300}, .parent = &cakeMakerView_3::categoryPanel, .slotAt = app::element<&cakeMakerView_3::categoryButton>},
+    {.image = "cm_candle_thmb_1.png", .number = 5, .at = {77, 200}, .parent = &cakeMakerView_3::categoryPanel, .slotAt = app::element<&cakeMakerView_3::categoryButton>},
 };
-constexpr eng::Vec2 kCategoryBackAt{65, 394};
-
 constexpr Row kItemPanelRows[] = {
-    {"common_panel.png", {935, 394}},
-    {"common_up.png", {933, 664}, 1, 0, true, &cakeMakerView_3::upButton},
-    {"common_down.png", {934, 136}, 1, 0, true, &cakeMakerView_3::downButton},
+    {.image = "common_panel.png", .at = {935, 394}, .parent = &cakeMakerView_3::itemPanel},
+    {.image = "common_up.png", .at = {933, 664}, .opacity = int(app::Opacity::Disabled), .parent = &cakeMakerView_3::itemPanel, .slot = &cakeMakerView_3::upButton},
+    {.image = "common_down.png", .at = {934, 136}, .opacity = int(app::Opacity::Disabled), .parent = &cakeMakerView_3::itemPanel, .slot = &cakeMakerView_3::downButton},
 };
+// clang-format on
 // Four slots, top to bottom; thumbnail k sits in slot (k - 1) mod 4.
 constexpr eng::Vec2 kThumbSlots[cakeMakerView_3::kPerPage] = {
     {937, 577}, {939, 462}, {938, 349}, {939, 234}};
 
-int pageOfThumbnail(int k) {
-    return (k - 1) / cakeMakerView_3::kPerPage;
-}
-
-void play(const char* file) {
-    eng::Director::get().audio().playEffect(file);
-}
+constexpr double kTapDelay = 0.5;
 
 }  // namespace
 
@@ -85,14 +86,14 @@ int cakeMakerView_3::pageCount(int n) {
 
 bool cakeMakerView_3::init() {
     if (!beginFrame(false)) return false;
-    particleLayer = addChild(Particle::create(), 10);
-    settingPanel = addChild(setting_penal::create(), 10);
+    menus::attachOverlays(*this, kOverlays);
 
-    cake::layOut<cakeMakerView_3>(*this, *this, kBeforeCake, scalefactorx, scalefactory);
-    cakeSprite = addChild(eng::Sprite::create(app::numbered("cm_cake_%d.png", WhichFlavour)));
-    cakeSprite->setPosition(cake::scaled(*this, kCakeAt));
-    cakeSprite->setScale(scalefactorx, scalefactory);
-    cake::layOut<cakeMakerView_3>(*this, *this, kAfterCake, scalefactorx, scalefactory);
+    app::layOut<cakeMakerView_3>(*this, kBeforeCake);
+    app::layOutRow<cakeMakerView_3>(*this, {.image = "cm_cake_%d.png",
+                                            .number = WhichFlavour,
+                                            .at = kCakeAt,
+                                            .slot = &cakeMakerView_3::cakeSprite});
+    app::layOut<cakeMakerView_3>(*this, kAfterCake);
 
     layOutCategoryPanel();
     layOutItemPanel();
@@ -101,63 +102,46 @@ bool cakeMakerView_3::init() {
 }
 
 void cakeMakerView_3::layOutCategoryPanel() {
-    auto panel = eng::Layer::create();
-    panel->setPosition(kCategoryPanelOut);
-    categoryPanel = addChild(std::move(panel));
+    categoryPanel = addChild(eng::Layer::create());
+    categoryPanel->setPosition(kCategoryPanelOut);
     categoryPanel->runAction(eng::act::easeBackOut(eng::act::moveTo(0.3, kCategoryPanelIn)));
-
-    auto* back = categoryPanel->addChild(eng::Sprite::create("common_panel.png"));
-    back->setPosition(cake::scaled(*this, kCategoryBackAt));
-    back->setScale(scalefactorx, scalefactory);
-    for (int n = 1; n <= kCategories; ++n) {
-        const ButtonRow& row = kCategoryButtons[n - 1];
-        auto* button = categoryPanel->addChild(eng::Sprite::create(row.image));
-        button->setPosition(cake::scaled(*this, row.position));
-        button->setScale(scalefactorx, scalefactory);
-        categoryButton[n] = button;
-    }
+    app::layOut<cakeMakerView_3>(*this, kCategoryRows);
 }
 
 void cakeMakerView_3::layOutItemPanel() {
-    auto panel = eng::Layer::create();
-    panel->setPosition(kItemPanelOut);
-    itemPanel = addChild(std::move(panel));
-    cake::layOut<cakeMakerView_3>(*this, *itemPanel, kItemPanelRows, scalefactorx, scalefactory);
-    upButton->setOpacity(kDisabled);
-    downButton->setOpacity(kDisabled);
+    itemPanel = addChild(eng::Layer::create());
+    itemPanel->setPosition(kItemPanelOut);
+    app::layOut<cakeMakerView_3>(*this, kItemPanelRows);
     for (int k = 1; k <= kThumbnails; ++k) {
-        auto* thumb =
-            itemPanel->addChild(eng::Sprite::create(app::numbered(category(1).thumbnail, k)));
-        thumb->setPosition(cake::scaled(*this, kThumbSlots[(k - 1) % kPerPage]));
-        if (pageOfThumbnail(k) == 0)
-            thumb->setScale(scalefactorx, scalefactory);
-        else
-            thumb->setScale(0);
-        thumbnail[k] = thumb;
+        app::layOutRow<cakeMakerView_3>(*this,
+                                        {.image = category(1).thumbnail,
+                                         .number = k,
+                                         .at = kThumbSlots[(k - 1) % kPerPage],
+                                         .parent = &cakeMakerView_3::itemPanel,
+                                         .slotAt = app::element<&cakeMakerView_3::thumbnail>});
     }
+    panel.bind(*this, thumbnail, upButton, downButton,
+               app::armerOf<&cakeMakerView_3::nextPrevChange>(*this));
+    panel.hideLaterPages();
 }
 
 // --- touches -----------------------------------------------------------------------------------
 
 void cakeMakerView_3::onTouchesBegan(const eng::Touches& touches) {
-    if (touches.empty()) return;
     const eng::Vec2 p = firstTouch(touches);
     // Every box is taken in its parent's space and compared with the screen point; the tests do
     // not stop one another.
-    if (cameraButton->boundingBox().containsPoint(p)) {
-        play("btn_camera.mp3");
+    if (app::parentBoxHolds(cameraButton, p)) {
+        app::play(app::kCameraSound);
         capturePhotoToSave();
     }
     for (int n = 1; n <= kCategories; ++n) {
-        if (categoryButton[n]->boundingBox().containsPoint(p)) chooseCategory(n);
+        if (app::parentBoxHolds(categoryButton[n], p)) chooseCategory(n);
     }
     for (int k = 1; k <= kThumbnails; ++k) {
-        if (thumbnail[k]->boundingBox().containsPoint(p)) tapThumbnail(k);
+        if (app::parentBoxHolds(thumbnail[k], p)) tapThumbnail(k);
     }
-    if (upButton->boundingBox().containsPoint(p) && upButton->opacity() == kActive)
-        pressArrow(upButton, -1);
-    else if (downButton->boundingBox().containsPoint(p) && downButton->opacity() == kActive)
-        pressArrow(downButton, +1);
+    panel.pressArrows(p);
 }
 
 void cakeMakerView_3::onTouchesEnded(const eng::Touches& /*touches*/) {
@@ -172,29 +156,20 @@ bool cakeMakerView_3::allCategoriesUsed() const {
 }
 
 void cakeMakerView_3::chooseCategory(int n) {
-    play("btnClick.mp3");
+    app::play(app::kClickSound);
     itemPanel->runAction(eng::act::easeBackOut(eng::act::moveTo(0.3, kItemPanelIn)));
     categoryNo = n;
     pageNo = 0;
     categoryButton[n]->runAction(app::pressBounce());
-    scheduleOnce("nextPrevChange", 0.5, [this] { nextPrevChange(); });
+    app::armOnce<&cakeMakerView_3::nextPrevChange>(*this, kTapDelay);
 }
 
 void cakeMakerView_3::tapThumbnail(int k) {
-    play("btnClick.mp3");
+    app::play(app::kClickSound);
     itemNo = k;
     categoryUsed[categoryNo] = true;
     thumbnail[k]->runAction(app::pressBounce());
-    scheduleOnce("iconClick", 0.5, [this] { iconClick(); });
-}
-
-void cakeMakerView_3::pressArrow(eng::Sprite* arrow, int pageStep) {
-    play("btnClick.mp3");
-    // Pressed: ignores taps until nextPrevChange resets it.
-    arrow->setOpacity(kPressed);
-    pageNo += pageStep;
-    arrow->runAction(app::pressBounce());
-    scheduleOnce("nextPrevChange", 0.5, [this] { nextPrevChange(); });
+    app::armOnce<&cakeMakerView_3::iconClick>(*this, kTapDelay);
 }
 
 // --- timed steps ---------------------------------------------------------------------------------
@@ -202,25 +177,13 @@ void cakeMakerView_3::pressArrow(eng::Sprite* arrow, int pageStep) {
 void cakeMakerView_3::nextPrevChange() {
     if (categoryNo == 0) return;
     const Category& kind = category(categoryNo);
-    const int lastPage = pageCount(categoryNo) - 1;
-    // An arrow still lit from the previous kind can be tapped in the half second after a
-    // category press and step past this kind's pages; show its nearest real page, not an empty
-    // panel with both arrows lit.
-    pageNo = std::clamp(pageNo, 0, lastPage);
-    for (int k = 1; k <= kThumbnails; ++k) {
-        // A thumbnail tapped just before (or during the half second after) a page change is
-        // still in its press bounce, which would bring it back to full size on the new page:
-        // stop it, so the page shows its own thumbnails only.
-        thumbnail[k]->stopAllActions();
-        thumbnail[k]->setScale(0);
-    }
     for (int k = 1; k <= kind.items; ++k) thumbnail[k]->setImage(app::numbered(kind.thumbnail, k));
-    for (int k = 1; k <= kind.items; ++k) {
-        if (pageOfThumbnail(k) == pageNo)
-            thumbnail[k]->runAction(eng::act::easeBackOut(eng::act::scaleTo(0.3, 1.0f)));
-    }
-    upButton->setOpacity(pageNo == 0 ? kDisabled : kActive);
-    downButton->setOpacity(pageNo == lastPage ? kDisabled : kActive);
+    // The panel clamps the page: an arrow still lit from the previous kind can be tapped in the
+    // half second after a category press and step past this kind's pages; the nearest real page
+    // shows, not an empty panel with both arrows lit. It also stops a thumbnail's press bounce,
+    // which would bring it back to full size on the new page.
+    panel.setItemCount(kind.items);
+    panel.refresh();
 }
 
 eng::Sprite* cakeMakerView_3::cakeSpriteOf(int n) const {
@@ -241,7 +204,7 @@ eng::Sprite* cakeMakerView_3::cakeSpriteOf(int n) const {
 }
 
 void cakeMakerView_3::iconClick() {
-    play("success_particle_4.mp3");
+    app::play(app::kSuccessSound);
     eng::Sprite* target = cakeSpriteOf(categoryNo);
     if (target == nullptr) return;
     // A thumbnail 9 or 10 of a ten-item kind tapped just before switching to the topper or the
@@ -250,7 +213,7 @@ void cakeMakerView_3::iconClick() {
     if (itemNo < 1 || itemNo > category(categoryNo).items) return;
     target->setImage(app::numbered(category(categoryNo).onCake, itemNo));
     target->setVisible(true);
-    particleLayer->showParticle(target->position(), false, 0.2);
+    app::burst(particleLayer, app::Burst::Event, target->position(), 0.2);
 }
 
 // --- camera ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/paged_panel.h"
 #include "app/screen_of.h"
 #include "engine/core/sprite.h"
 
@@ -16,9 +17,6 @@ class cakeMakerView_3 : public app::ScreenOf<cakeMakerView_3> {
     static constexpr int kCategories = 5;
     static constexpr int kThumbnails = 10;
     static constexpr int kPerPage = 4;
-    static constexpr int kActive = 255;
-    static constexpr int kPressed = 250;
-    static constexpr int kDisabled = 180;
 
     // One decoration kind: how many items it has, its thumbnail and cake images.
     struct Category {
@@ -42,6 +40,7 @@ class cakeMakerView_3 : public app::ScreenOf<cakeMakerView_3> {
 
     int categoryNo = 0;
     int pageNo = 0;
+    app::PagedPanel panel{pageNo, {.perPage = kPerPage, .stopIconActions = true}};
     int itemNo = 0;
     // Entry categoryNo is set by a thumbnail tap and never cleared; entries 1 to 5 count.
     std::array<bool, kCategories + 1> categoryUsed{};
@@ -68,7 +67,6 @@ class cakeMakerView_3 : public app::ScreenOf<cakeMakerView_3> {
     void layOutItemPanel();
     void chooseCategory(int n);
     void tapThumbnail(int k);
-    void pressArrow(eng::Sprite* arrow, int pageStep);
     // The cake sprite that shows the items of a category.
     eng::Sprite* cakeSpriteOf(int categoryNo) const;
     bool allCategoriesUsed() const;
