@@ -23,8 +23,8 @@ namespace automation {
 // A mistake in the script itself (not a failed check): reported as FILE:LINE: error: ...
 class ScriptError : public std::runtime_error {
   public:
-    ScriptError(std::string file, int line, const std::string& message)
-        : std::runtime_error(message), file_(std::move(file)), line_(line) {}
+    // Control bytes in the message (a NUL in a word) are shown as \xHH, so it is never cut.
+    ScriptError(std::string file, int line, const std::string& message);
     const std::string& file() const { return file_; }
     int line() const { return line_; }
     // "FILE:LINE: error: message"

@@ -1,11 +1,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "automation/script.h"
+#include "engine/core/file_io.h"
 
 namespace automation {
 namespace {
@@ -36,6 +35,10 @@ bool toOffset(std::string_view s, eng::Vec2& out) {
     return true;
 }
 
+// A week of game time is more than any play-through needs; more is a typo.
+constexpr int kWeekSeconds = 7 * 24 * 3600;
+constexpr int kWeekOfFrames = kWeekSeconds * 60;
+
 struct Words {
     const std::vector<Word>& w;
     const std::string& file;
@@ -63,6 +66,15 @@ struct Words {
         if (!toNumber(word.text, v) || v < 0 || v != std::floor(v) || v > 1e9)
             fail("bad number \"" + word.text + "\" for " + what + " (a whole number >= 0)");
         return static_cast<int>(v);
+    }
+    // A count of frames to run: at most a week of them, like `wait`.
+    int frameCount(const char* what) {
+        const size_t at = i;
+        const int n = count(what);
+        if (n > kWeekOfFrames)
+            fail("\"" + w[at].text + "\" is too many " + what + " (at most " +
+                 std::to_string(kWeekOfFrames) + ", a week of frames)");
+        return n;
     }
     bool boolean(const char* what) {
         const Word& word = next(what);
@@ -257,13 +269,12 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
     switch (c.op) {
         case Op::Wait:
             c.number = in.number("seconds");
-            // A week of game time is more than any play-through needs; more is a typo.
-            if (c.number < 0 || c.number > 7 * 24 * 3600)
-                in.fail("wait needs seconds from 0 to 604800");
+            if (c.number < 0 || c.number > kWeekSeconds)
+                in.fail("wait needs seconds from 0 to " + std::to_string(kWeekSeconds));
             c.hasNumber = true;
             break;
         case Op::Frames:
-            c.number = in.count("frame count");
+            c.number = in.frameCount("frames");
             c.hasNumber = true;
             break;
         case Op::Tap:
@@ -279,7 +290,7 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
             c.number = 10;
             if (in.more()) {
                 // 0 is allowed: began at P1, ended at P2, no move between.
-                c.number = in.count("steps");
+                c.number = in.frameCount("steps");
                 c.hasNumber = true;
             }
             break;
@@ -345,6 +356,26 @@ Command parseCommand(const std::vector<Word>& words, const std::string& file, in
 }
 
 }  // namespace
+
+namespace {
+// Control bytes (a NUL above all, which would end the message early) shown as \xHH.
+std::string visible(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 && c != '\t') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+ScriptError::ScriptError(std::string file, int line, const std::string& message)
+    : std::runtime_error(visible(message)), file_(std::move(file)), line_(line) {}
 
 std::string ScriptError::where() const {
     return file_ + ":" + std::to_string(line_) + ": error: " + what();
@@ -421,18 +452,21 @@ Script parseScript(const std::string& text, const std::string& file) {
     return script;
 }
 
+// The longest play-through is a few thousand lines.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
 Script loadScript(const std::string& path) {
-    // A folder opens as a stream on Linux and reads as nothing: it must not pass as an empty
-    // script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        throw ScriptError(path, 0, "cannot read the script: it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, 0, "cannot read the script");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ScriptError(path, 0, "cannot read the script");
-    return parseScript(text.str(), path);
+    // A folder or a FIFO must not pass as an empty script, nor hang the run.
+    std::string text, why;
+    switch (eng::readRegularFile(path, {.maxBytes = kMaxScriptBytes}, text, why)) {
+        case eng::ReadStatus::Missing:
+            throw ScriptError(path, 0, "cannot read the script: no such file");
+        case eng::ReadStatus::Failed:
+            throw ScriptError(path, 0, "cannot read the script: it " + why);
+        case eng::ReadStatus::Ok:
+            break;
+    }
+    return parseScript(text, path);
 }
 
 }  // namespace automation

@@ -1,9 +1,9 @@
 #include "main/cli_settings.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "main/cli_options.h"
 
 namespace cli {
@@ -101,15 +101,20 @@ SettingsResult parseSettings(const std::string& text, const std::string& file) {
 }
 
 SettingsResult loadSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder would read as an empty file and a FIFO would block: only a regular file of a
+    // settings file's size is read.
+    constexpr size_t kMaxSettingsBytes = 64 * 1024;
+    std::string text, why;
+    const eng::ReadStatus read =
+        eng::readRegularFile(path, {.maxBytes = kMaxSettingsBytes}, text, why);
+    if (read != eng::ReadStatus::Ok) {
         SettingsResult r;
-        r.problems.push_back(path + ": cannot read the settings file; using the defaults");
+        r.problems.push_back(path + ": cannot read the settings file (" +
+                             (read == eng::ReadStatus::Missing ? "no such file" : "it " + why) +
+                             "); using the defaults");
         return r;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseSettings(text.str(), path);
+    return parseSettings(text, path);
 }
 
 }  // namespace cli

@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
 #include <pugixml.hpp>
 
+#include "engine/core/file_io.h"
 #include "engine/core/particles.h"
 
 namespace eng {
@@ -46,25 +48,54 @@ bool readNumber(const pugi::xml_node& value, double& out, std::string& problem) 
     return true;
 }
 
-using Setter = std::function<void(EmitterConfig&, double)>;
+// Stores a value read as a double in its field; false (with `problem`) when it does not fit the
+// field's own type, where it would turn into infinity or wrap around.
+using Setter = std::function<bool(EmitterConfig&, double, std::string& problem)>;
+
+bool fitsFloat(double v, std::string& problem) {
+    if (std::fabs(v) <= std::numeric_limits<float>::max()) return true;
+    problem = "is beyond the range of a float (+-3.4e38)";
+    return false;
+}
+
+Setter floatInto(std::function<float&(EmitterConfig&)> field) {
+    return [field](EmitterConfig& c, double v, std::string& problem) {
+        if (!fitsFloat(v, problem)) return false;
+        field(c) = static_cast<float>(v);
+        return true;
+    };
+}
+
+constexpr int kMaxParticles = 100000;
+// An editor's file is a few kilobytes.
+constexpr size_t kMaxParticleFileBytes = 1 << 20;
 
 // Numeric key -> where it goes.
 const std::unordered_map<std::string, Setter>& numericKeys() {
     static const std::unordered_map<std::string, Setter> keys = [] {
         std::unordered_map<std::string, Setter> k;
         auto f = [&](const char* name, float EmitterConfig::*field) {
-            k[name] = [field](EmitterConfig& c, double v) { c.*field = static_cast<float>(v); };
+            k[name] = floatInto([field](EmitterConfig& c) -> float& { return c.*field; });
         };
-        k["maxParticles"] = [](EmitterConfig& c, double v) {
+        k["maxParticles"] = [](EmitterConfig& c, double v, std::string& problem) {
+            // Checked before the cast: 4294967396 must not wrap around to 100.
+            if (!(v >= 0 && v <= kMaxParticles)) {
+                problem = "is outside 0.." + std::to_string(kMaxParticles);
+                return false;
+            }
             c.maxParticles = static_cast<int>(std::lround(v));
+            return true;
         };
-        k["duration"] = [](EmitterConfig& c, double v) { c.duration = v; };
+        k["duration"] = [](EmitterConfig& c, double v, std::string&) {
+            c.duration = v;
+            return true;
+        };
         f("angle", &EmitterConfig::angle);
         f("angleVariance", &EmitterConfig::angleVariance);
         f("speed", &EmitterConfig::speed);
         f("speedVariance", &EmitterConfig::speedVariance);
-        k["gravityx"] = [](EmitterConfig& c, double v) { c.gravity.x = static_cast<float>(v); };
-        k["gravityy"] = [](EmitterConfig& c, double v) { c.gravity.y = static_cast<float>(v); };
+        k["gravityx"] = floatInto([](EmitterConfig& c) -> float& { return c.gravity.x; });
+        k["gravityy"] = floatInto([](EmitterConfig& c) -> float& { return c.gravity.y; });
         f("particleLifespan", &EmitterConfig::lifespan);
         f("particleLifespanVariance", &EmitterConfig::lifespanVariance);
         f("startParticleSize", &EmitterConfig::startSize);
@@ -75,31 +106,31 @@ const std::unordered_map<std::string, Setter>& numericKeys() {
         f("rotationStartVariance", &EmitterConfig::startSpinVariance);
         f("rotationEnd", &EmitterConfig::finishSpin);
         f("rotationEndVariance", &EmitterConfig::finishSpinVariance);
-        k["sourcePositionVariancex"] = [](EmitterConfig& c, double v) {
-            c.sourcePositionVariance.x = static_cast<float>(v);
-        };
-        k["sourcePositionVariancey"] = [](EmitterConfig& c, double v) {
-            c.sourcePositionVariance.y = static_cast<float>(v);
-        };
+        k["sourcePositionVariancex"] =
+            floatInto([](EmitterConfig& c) -> float& { return c.sourcePositionVariance.x; });
+        k["sourcePositionVariancey"] =
+            floatInto([](EmitterConfig& c) -> float& { return c.sourcePositionVariance.y; });
         static const char* kChannels[4] = {"Red", "Green", "Blue", "Alpha"};
         for (int i = 0; i < 4; ++i) {
             const std::string ch = kChannels[i];
-            k["startColor" + ch] = [i](EmitterConfig& c, double v) {
-                c.startColor[i] = static_cast<float>(v);
-            };
-            k["startColorVariance" + ch] = [i](EmitterConfig& c, double v) {
-                c.startColorVariance[i] = static_cast<float>(v);
-            };
-            k["finishColor" + ch] = [i](EmitterConfig& c, double v) {
-                c.finishColor[i] = static_cast<float>(v);
-            };
-            k["finishColorVariance" + ch] = [i](EmitterConfig& c, double v) {
-                c.finishColorVariance[i] = static_cast<float>(v);
-            };
+            k["startColor" + ch] =
+                floatInto([i](EmitterConfig& c) -> float& { return c.startColor[i]; });
+            k["startColorVariance" + ch] =
+                floatInto([i](EmitterConfig& c) -> float& { return c.startColorVariance[i]; });
+            k["finishColor" + ch] =
+                floatInto([i](EmitterConfig& c) -> float& { return c.finishColor[i]; });
+            k["finishColorVariance" + ch] =
+                floatInto([i](EmitterConfig& c) -> float& { return c.finishColorVariance[i]; });
         }
-        k["blendAdditive"] = [](EmitterConfig& c, double v) { c.additive = v != 0; };
+        k["blendAdditive"] = [](EmitterConfig& c, double v, std::string&) {
+            c.additive = v != 0;
+            return true;
+        };
         // GL_ONE (1) as the destination factor is how editors spell additive blending.
-        k["blendFuncDestination"] = [](EmitterConfig& c, double v) { c.additive = v == 1; };
+        k["blendFuncDestination"] = [](EmitterConfig& c, double v, std::string&) {
+            c.additive = v == 1;
+            return true;
+        };
         return k;
     }();
     return keys;
@@ -107,10 +138,6 @@ const std::unordered_map<std::string, Setter>& numericKeys() {
 
 // Values that make the emitter meaningless rather than merely unusual.
 bool checkSense(const EmitterConfig& c, std::string& problem) {
-    if (c.maxParticles < 0 || c.maxParticles > 100000) {
-        problem = "maxParticles " + std::to_string(c.maxParticles) + " is outside 0..100000";
-        return false;
-    }
     if (c.lifespan < 0) {
         problem = "particleLifespan is negative";
         return false;
@@ -121,13 +148,20 @@ bool checkSense(const EmitterConfig& c, std::string& problem) {
 }  // namespace
 
 bool loadEmitterConfig(const std::string& path, EmitterConfig& out, std::string& error) {
-    const std::string where = "particle file " + path + ": ";
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
-        error = where + "cannot be read";
+    std::string text, why;
+    if (readRegularFile(path, {.maxBytes = kMaxParticleFileBytes}, text, why) != ReadStatus::Ok) {
+        error =
+            "particle file " + path + ": cannot be read" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }
+    return parseEmitterConfig(text, path, out, error);
+}
+
+bool parseEmitterConfig(const std::string& text, const std::string& path, EmitterConfig& out,
+                        std::string& error) {
+    const std::string where = "particle file " + path + ": ";
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
         error = where + "not valid XML (" + parsed.description() + " at byte " +
                 std::to_string(parsed.offset) + ")";
@@ -177,7 +211,10 @@ bool loadEmitterConfig(const std::string& path, EmitterConfig& out, std::string&
             error = where + "key \"" + key + "\": " + problem;
             return false;
         }
-        it->second(config, v);
+        if (!it->second(config, v, problem)) {
+            error = where + "key \"" + key + "\": " + value.text().as_string() + " " + problem;
+            return false;
+        }
     }
     std::string problem;
     if (!checkSense(config, problem)) {

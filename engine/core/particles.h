@@ -36,6 +36,9 @@ struct EmitterConfig {
 // Parses a property-list file. Returns false and fills `error` (naming the file and the problem)
 // on a missing, malformed or nonsensical file.
 bool loadEmitterConfig(const std::string& path, EmitterConfig& out, std::string& error);
+// The same from the file's text; `path` only names it in the error.
+bool parseEmitterConfig(const std::string& text, const std::string& path, EmitterConfig& out,
+                        std::string& error);
 
 class ParticleSystem : public Node {
   public:

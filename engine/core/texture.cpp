@@ -2,12 +2,12 @@
 
 #include "engine/core/texture.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
+#include <limits>
 
 #include <stb_image.h>
+
+#include "engine/core/file_io.h"
 
 namespace eng {
 
@@ -25,30 +25,58 @@ std::filesystem::path AssetPaths::find(const std::string& name) const {
 }
 
 std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = std::string("cannot open: ") + std::strerror(errno);
+    std::string bytes, why;
+    switch (readRegularFile(path, {.maxBytes = kMaxImageFileBytes}, bytes, why)) {
+        case ReadStatus::Missing:
+            error = "cannot open: no such file";
+            return nullptr;
+        case ReadStatus::Failed:
+            error = "cannot read: the file " + why;
+            return nullptr;
+        case ReadStatus::Ok:
+            break;
+    }
+    std::shared_ptr<Texture> tex = decodeImage(bytes, error);
+    if (tex) tex->name = path.filename().string();
+    return tex;
+}
+
+std::shared_ptr<Texture> decodeImage(const std::string& bytes, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = "image file too large";
         return nullptr;
     }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load_from_file(f, &w, &h, &channels, 4);
-    std::fclose(f);
-    if (!data) {
+    // The header's size is checked before anything is decoded: a small file may claim a picture
+    // of gigabytes.
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
         const char* why = stbi_failure_reason();
         error = std::string("not a readable image (") + (why ? why : "unknown reason") + ")";
         return nullptr;
     }
     if (w <= 0 || h <= 0) {
-        stbi_image_free(data);
         error = "image has no pixels";
         return nullptr;
     }
+    if (static_cast<long long>(w) * h > kMaxImagePixels) {
+        error = "image of " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels is larger than the " + std::to_string(kMaxImagePixels) +
+                " pixels an image may have";
+        return nullptr;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) {
+        const char* why = stbi_failure_reason();
+        error = std::string("not a readable image (") + (why ? why : "unknown reason") + ")";
+        return nullptr;
+    }
     auto tex = std::make_shared<Texture>();
-    tex->name = path.filename().string();
     tex->width = w;
     tex->height = h;
-    tex->rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
+    tex->rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
     return tex;
 }
 

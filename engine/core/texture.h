@@ -57,5 +57,13 @@ class TextureCache {
 // Decodes a PNG (or any format stb_image reads) into RGBA. Returns nullptr and fills `error` on
 // failure. Exposed for tools and tests.
 std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error);
+// The same from the file's bytes (the texture's name is left empty).
+std::shared_ptr<Texture> decodeImage(const std::string& bytes, std::string& error);
+
+// The largest picture decoded: 4096 x 4096 (64 MB of pixels), four times the screen's size in
+// each direction. Larger is a broken or hostile file, refused from its header before decoding.
+inline constexpr long long kMaxImagePixels = 4096LL * 4096;
+// A compressed file larger than this cannot be a picture within the pixel cap.
+inline constexpr size_t kMaxImageFileBytes = 128u << 20;
 
 }  // namespace eng

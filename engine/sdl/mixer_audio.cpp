@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "engine/core/director.h"
+#include "engine/core/file_io.h"
+#include "engine/core/sound_file.h"
 
 namespace eng::sdl {
 
@@ -45,12 +47,25 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     if (path.empty()) {
         std::cerr << "glimmerfete: sound \"" << file << "\" not found in the asset folders\n";
     } else {
-        // We close the file ourselves: SDL_mixer 2.6 leaks it when the data is not a sound.
-        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-            c = Mix_LoadWAV_RW(rw, 0);
-            SDL_RWclose(rw);
+        // Read and checked by us first: only a regular file of bounded size, and a WAV only when
+        // its header claims no more than the file holds.
+        std::string bytes, why;
+        const ReadStatus read = readRegularFile(path, {.maxBytes = kMaxSoundBytes}, bytes, why);
+        if (read != ReadStatus::Ok) {
+            std::cerr << "glimmerfete: cannot play " << path << ": the file "
+                      << (read == ReadStatus::Missing ? "is missing" : why) << '\n';
+        } else if (!checkSoundBytes(bytes, why)) {
+            std::cerr << "glimmerfete: cannot play " << path << ": " << why << '\n';
+        } else {
+            // We close the memory stream ourselves: SDL_mixer 2.6 leaks it when the data is not
+            // a sound.
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+                c = Mix_LoadWAV_RW(rw, 0);
+                SDL_RWclose(rw);
+            }
+            if (!c)
+                std::cerr << "glimmerfete: cannot play " << path << ": " << Mix_GetError() << '\n';
         }
-        if (!c) std::cerr << "glimmerfete: cannot play " << path << ": " << Mix_GetError() << '\n';
     }
     chunks_[file] = c;  // a broken file is reported once, not at every start
     return c;

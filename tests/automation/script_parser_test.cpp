@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "automation/script.h"
@@ -162,6 +165,10 @@ TEST(ScriptErrors, EveryMistakeNamesItsLine) {
         {"wait nan", "bad number"},
         {"frames 2.5", "whole number"},
         {"frames -1", "whole number"},
+        // Counts of frames are capped at a week of them, like wait.
+        {"frames 36288001", "\"36288001\" is too many frames (at most 36288000"},
+        {"frames 1e9", "too many frames"},
+        {"drag 1 2 3 4 36288001", "too many steps"},
         {"tap 10", "missing Y"},
         {"tap 10 x", "bad number \"x\""},
         {"tap ten 20", "bad point \"ten\""},
@@ -223,6 +230,8 @@ TEST(ScriptLeniency, LinesWrittenElsewhereMeanWhatTheySay) {
         {"wait 1. # let the fade end\n", "", 1},
         {"wait 1# no space before the comment", "", 1},
         {"frames 1e1", "", 10},
+        {"frames 36288000", "", 36288000},
+        {"drag 1 2 3 4 36288000", "1 2 | 3 4", 36288000},
         {"tap -20 -0.5", "-20 -0.5", 0},
         {"tap +20 30", "20 30", 0},
         {"tap @a.png+-5,2.5", "@a.png +-5,2.5", 0},
@@ -250,11 +259,40 @@ TEST(ScriptLeniency, LinesWrittenElsewhereMeanWhatTheySay) {
     EXPECT_EQ(one("seed 007").name, "7");
 }
 
-TEST(ScriptFiles, AMissingFileOrAFolderIsAScriptError) {
+// A NUL byte inside a word shows in the message instead of ending it there.
+TEST(ScriptErrors, AControlByteInAWordIsShownAndDoesNotCutTheMessage) {
+    const std::string line = std::string("key ba") + '\0' + "ck";
+    try {
+        parseScript(line, "nul.play");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.where(), "nul.play:1: error: unknown key \"ba\\x00ck\" (only: back)");
+    }
+    try {
+        parseScript(std::string("frames 1\0002", 10), "nul.play");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "bad number \"1\\x002\" for frames (a whole number >= 0)");
+    }
+}
+
+TEST(ScriptFiles, AMissingFileAFolderOrAFifoIsAScriptError) {
     EXPECT_THROW(automation::loadScript("/nonexistent/x.play"), ScriptError);
     // A folder opens and reads as nothing; it must not pass as an empty script.
     EXPECT_THROW(automation::loadScript(std::filesystem::temp_directory_path().string()),
                  ScriptError);
+    // A FIFO would wait for a writer for ever.
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("gf-fifo-" + std::to_string(::getpid())))
+            .string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    try {
+        automation::loadScript(fifo);
+        ADD_FAILURE() << "a FIFO read as a script";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("a FIFO"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(fifo);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "main/cli_options.h"
 #include "main/cli_settings.h"
 
@@ -77,6 +82,20 @@ TEST(SettingsFile, AnUnreadableFileIsOneProblem) {
     const auto r = cli::loadSettings("/nonexistent/settings.ini");
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_NE(r.problems[0].find("/nonexistent/settings.ini: cannot read"), std::string::npos);
+}
+
+// A folder must not read as an empty file, and a FIFO must not block the start.
+TEST(SettingsFile, AFolderOrAFifoIsRefusedAsOneProblem) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("gf-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    for (const char* name : {"folder.ini", "fifo.ini"}) {
+        const auto r = cli::loadSettings((dir / name).string());
+        ASSERT_EQ(r.problems.size(), 1u) << name;
+        EXPECT_NE(r.problems[0].find("not a regular file"), std::string::npos) << r.problems[0];
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, ParsesEveryOption) {

@@ -14,6 +14,7 @@
 #include "core_fixture.h"
 #include "engine/core/file_io.h"
 #include "engine/core/renderer.h"
+#include "engine/core/texture.h"
 
 namespace eng::coretest {
 namespace {
@@ -131,6 +132,48 @@ TEST_F(CoreFiles, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     EXPECT_EQ(removeStaleTemporaries(dir), 2);
     for (const auto& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+}
+
+// A small file whose header claims a huge picture is refused from the header, before any pixel
+// memory is taken; the cap itself still decodes.
+TEST_F(CoreFiles, AnImageIsRefusedFromItsHeaderWhenItClaimsTooManyPixels) {
+    Pixels px;
+    px.width = px.height = 1;
+    px.rgba.assign(4, 200);
+    std::string error;
+    const fs::path file = dir / "tiny.png";
+    ASSERT_TRUE(writePng(px, file.string(), error)) << error;
+    const std::string png = slurp(file);
+    auto claiming = [&](uint32_t w, uint32_t h) {
+        std::string bytes = png;  // IHDR's width and height, big-endian, at bytes 16..23
+        for (int i = 0; i < 4; ++i) {
+            bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+            bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+        }
+        return bytes;
+    };
+    struct Case {
+        uint32_t w, h;
+        bool refusedForSize;
+    };
+    const Case cases[] = {
+        {16384, 16384, true}, {4097, 4096, true}, {4096, 4096, false}, {1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        put(file, claiming(c.w, c.h));
+        std::string why;
+        auto tex = decodeImageFile(file, why);
+        EXPECT_EQ(why.find("larger than the 16777216 pixels") != std::string::npos,
+                  c.refusedForSize)
+            << why;
+        if (c.w == 1) {
+            ASSERT_NE(tex, nullptr) << why;
+        }
+    }
+    // Not a regular file: refused with the reason, not read.
+    std::string why;
+    EXPECT_EQ(decodeImageFile("/dev/zero", why), nullptr);
+    EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -134,6 +134,15 @@ TEST_F(Particles, MalformedFilesAreRefusedWithTheReason) {
         {"negative particle count", plist(kv("maxParticles", "<integer>-5</integer>")),
          "maxParticles"},
         {"negative life", plist(kv("particleLifespan", real(-1))), "particleLifespan"},
+        // Finite as a double, infinite as the float it is kept in.
+        {"life beyond a float", plist(kv("particleLifespan", "<real>1e39</real>")),
+         "range of a float"},
+        {"gravity beyond a float", plist(kv("gravityy", "<real>-3.5e38</real>")), "gravityy"},
+        // Would wrap around to 100 as an int.
+        {"particle count beyond an int", plist(kv("maxParticles", "<integer>4294967396</integer>")),
+         "outside 0..100000"},
+        {"one particle too many", plist(kv("maxParticles", "<integer>100001</integer>")),
+         "outside 0..100000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,6 +159,19 @@ TEST_F(Particles, MalformedFilesAreRefusedWithTheReason) {
     EmitterConfig config;
     EXPECT_FALSE(loadEmitterConfig((dir_ / "absent.plist").string(), config, error));
     EXPECT_NE(error.find("absent.plist"), std::string::npos) << error;
+}
+
+TEST_F(Particles, TheLargestValuesThatFitTheirTypesAreTaken) {
+    const fs::path file =
+        writeFile("edge.plist", plist(kv("maxParticles", "<integer>100000</integer>") +
+                                      kv("particleLifespan", "<real>3.4e38</real>") +
+                                      kv("speed", "<real>-3.4e38</real>")));
+    EmitterConfig c;
+    std::string error;
+    ASSERT_TRUE(loadEmitterConfig(file.string(), c, error)) << error;
+    EXPECT_EQ(c.maxParticles, 100000);
+    EXPECT_FLOAT_EQ(c.lifespan, 3.4e38f);
+    EXPECT_FLOAT_EQ(c.speed, -3.4e38f);
 }
 
 TEST_F(Particles, ABrokenFileGivesASystemThatEmitsNothing) {

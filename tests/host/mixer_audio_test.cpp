@@ -12,8 +12,8 @@
 
 namespace {
 
-// A second of a quiet tone, 16-bit mono PCM.
-void writeWav(const std::filesystem::path& file) {
+// A second of a quiet tone, 16-bit mono PCM; `claimed` replaces the data chunk's length.
+void writeWav(const std::filesystem::path& file, uint32_t claimed = 0) {
     const uint32_t rate = 22050, samples = rate;
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -23,7 +23,7 @@ void writeWav(const std::filesystem::path& file) {
     out.write("WAVEfmt ", 8);
     u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
     out.write("data", 4);
-    u32(samples * 2);
+    u32(claimed ? claimed : samples * 2);
     for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 100));
 }
 
@@ -87,6 +87,21 @@ TEST_F(MixerAudioTest, AMissingFileAndFullChannelsSkipTheStart) {
     audio->stopEffect(ids.front());
     EXPECT_GT(audio->playEffect("tone.wav", true), 0);
     EXPECT_EQ(audio->playEffect("tone.wav", true), 0);
+}
+
+// A header claiming 4 GB of samples in a file of 44 KB is refused before the mixer believes it;
+// one byte more than the file holds is already too much.
+TEST_F(MixerAudioTest, AWavClaimingMoreThanItHoldsIsRefusedWithTheReason) {
+    writeWav(dir / "huge.wav", 0xFFFFFFF0u);
+    writeWav(dir / "one-over.wav", 22050 * 2 + 1);
+    for (const char* name : {"huge.wav", "one-over.wav"}) {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(audio->playEffect(name), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("claims"), std::string::npos) << err;
+    }
+    EXPECT_GT(audio->playEffect("tone.wav"), 0) << "the exact length plays";
 }
 
 }  // namespace
