@@ -195,14 +195,14 @@ void place(Canvas& cv, const EmojiImage& img, const Placement& pl, float sx, flo
 // An SVG drawn at exactly the size it takes on the canvas, then placed 1:1 (turns and cuts
 // resample it once, at full resolution).
 bool placeSvg(OpReader& r, Canvas& cv, const Placement& pl, const std::string& svg, float vw,
-              float vh, const std::string& only = {}) {
+              float vh, const std::string& only = {}, ViewRect view = {}) {
     float sx, sy;
     fitScale(pl, vw, vh, sx, sy);
     int rw = std::max(1, int(std::lround(vw * sx))), rh = std::max(1, int(std::lround(vh * sy)));
     EmojiImage img;
     img.mips.emplace_back();
     std::string err;
-    if (!rasterise(svg, rw, rh, img.mips[0], err, only)) {
+    if (!rasterise(svg, rw, rh, img.mips[0], err, only, view)) {
         r.fail(err);
         return false;
     }
@@ -255,8 +255,8 @@ bool drawingOp(OpReader& r, const Op& op, Glyphs& glyphs, Canvas& cv) {
         r.fail(err);
         return false;
     }
-    static const char* kPlacement[] = {"rot",   "flip", "tint", "hue", "sat",     "bright",
-                                       "alpha", "keep", "cut",  "gap", "stretch", "part"};
+    static const char* kPlacement[] = {"rot",  "flip", "tint", "hue",     "sat",  "bright", "alpha",
+                                       "keep", "cut",  "gap",  "stretch", "part", "view"};
     std::string svg = d->svg;
     for (const auto& [key, value] : op.opts) {
         if (std::find_if(std::begin(kPlacement), std::end(kPlacement),
@@ -283,8 +283,20 @@ bool drawingOp(OpReader& r, const Op& op, Glyphs& glyphs, Canvas& cv) {
         r.fail(err);
         return false;
     }
+    ViewRect view;
+    if (r.has("view")) {
+        // The window of the drawing this picture shows: pictures that must line up (a body,
+        // its head, each dress) are windows of one drawing at the places the screen puts them.
+        std::vector<double> v;
+        if (!parseList(r.optStr("view", ""), v, 4) || v[2] <= v[0] || v[3] <= v[1]) {
+            r.fail("view wants x0,y0,x1,y1 in the drawing's units");
+            return false;
+        }
+        view = {v[0], v[1], v[2] - v[0], v[3] - v[1]};
+        vw = view.w, vh = view.h;
+    }
     if (cv.width() == 0 || cv.height() == 0) return true;
-    return placeSvg(r, cv, pl, svg, float(vw), float(vh), r.optStr("part", ""));
+    return placeSvg(r, cv, pl, svg, float(vw), float(vh), r.optStr("part", ""), view);
 }
 
 void textOp(OpReader& r, Glyphs& glyphs, Canvas& cv) {

@@ -15,9 +15,11 @@
 //       that part of the glyph (fractions of the glyph); cut=n slices it into n pieces spread by
 //       gap (of the box width): a vegetable cut n-1 times
 //       from the SVG emoji set when it is installed (drawn at its exact size), else the font
-//   svg NAME x0 y0 x1 y1 [placement options as emoji] [part=ID] [PARAM=#rrggbb ...]
-//       our drawing assets/art/NAME.svg fitted into the box; part draws one element of it; each
-//       PARAM the drawing declares takes the recipe's colour (see vector_art.h)
+//   svg NAME x0 y0 x1 y1 [placement options as emoji] [part=ID] [view=x0,y0,x1,y1]
+//       [PARAM=#rrggbb ...]
+//       our drawing assets/art/NAME.svg fitted into the box; part draws one element of it (in
+//       its place); view fits that window of the drawing (its own units) instead of its view
+//       box; each PARAM the drawing declares takes the recipe's colour (see vector_art.h)
 //   text "STRING" cx cy h C [outline=px] [ocolor=C] [maxw=f]   h of the height, fitted to maxw
 //   bunting y C1 C2 ... [size=px]           a garland of pennants across the image
 //   confetti n seed C1 C2 ... [y0=f] [y1=f] [size=px]  scattered party confetti

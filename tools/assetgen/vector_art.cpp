@@ -153,7 +153,7 @@ bool svgViewBox(const std::string& svg, double& w, double& h, std::string& error
 }
 
 bool rasterise(const std::string& svg, int w, int h, Bitmap& out, std::string& error,
-               const std::string& only) {
+               const std::string& only, ViewRect view) {
     Handle handle = load(svg, error);
     if (!handle) return false;
     double vw = 0, vh = 0;
@@ -163,8 +163,10 @@ bool rasterise(const std::string& svg, int w, int h, Bitmap& out, std::string& e
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, w / vw, h / vh);
     RsvgRectangle viewport{0, 0, vw, vh};
+    if (view.w <= 0 || view.h <= 0) view = {0, 0, vw, vh};
+    cairo_scale(cr, w / view.w, h / view.h);
+    cairo_translate(cr, -view.x, -view.y);
     GError* e = nullptr;
     std::string id = "#" + only;
     bool ok = only.empty() ? rsvg_handle_render_document(handle.get(), cr, &viewport, &e)

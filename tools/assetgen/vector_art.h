@@ -56,10 +56,17 @@ class DrawingFolder {
     std::map<std::string, std::unique_ptr<Drawing>> cache_;
 };
 
-// `svg` drawn into a w x h premultiplied bitmap, its view box stretched to fill it (callers keep
-// the aspect themselves). `only` draws just the element with that id and what it holds.
+// The part of a drawing a picture shows, in the drawing's own units. Empty (w == 0): its whole
+// view box.
+struct ViewRect {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// `svg` drawn into a w x h premultiplied bitmap, `view` (or its view box) stretched to fill it
+// (callers keep the aspect themselves). `only` draws just the element with that id and what it
+// holds, in its place.
 bool rasterise(const std::string& svg, int w, int h, Bitmap& out, std::string& error,
-               const std::string& only = {});
+               const std::string& only = {}, ViewRect view = {});
 // The view box size of an SVG document.
 bool svgViewBox(const std::string& svg, double& w, double& h, std::string& error);
 
