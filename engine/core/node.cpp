@@ -246,6 +246,16 @@ void Node::stopAction(Action* action) {
     Scheduler::sweepActions(*internals_);
 }
 
+void Node::stopActionsByTag(int tag) {
+    for (auto& e : internals_->actions) {
+        if (!e.dead && e.action->tag() == tag) {
+            e.action->markStopped();
+            e.dead = true;
+        }
+    }
+    Scheduler::sweepActions(*internals_);
+}
+
 int Node::numberOfRunningActions() const {
     int n = 0;
     for (const auto& e : internals_->actions) n += e.dead ? 0 : 1;

@@ -111,6 +111,10 @@ class Node {
     Action* runAction(ActionPtr action);
     void stopAllActions();
     void stopAction(Action* action);
+    // Stops every action of this node carrying `tag` (Action::setTag) and leaves the others
+    // running: a screen stops one move of a sprite without cutting its other animations, and
+    // holds no pointer to an action that may already have ended.
+    void stopActionsByTag(int tag);
     // How many actions are running; drops in the step in which an action ends.
     int numberOfRunningActions() const;
     bool isRunningActions() const { return numberOfRunningActions() > 0; }

@@ -283,6 +283,23 @@ TEST_F(CoreFrame, StopActionRemovesJustThatOne) {
     EXPECT_EQ(b.size(), 2u);
 }
 
+TEST_F(CoreFrame, StopActionsByTagStopsOnlyTheTaggedOnes) {
+    Node* n = add();
+    std::vector<double> tagged, other, alsoTagged;
+    n->runAction(std::make_unique<ProbeAction>(1, &tagged))->setTag(7);
+    n->runAction(std::make_unique<ProbeAction>(1, &other))->setTag(8);
+    n->runAction(std::make_unique<ProbeAction>(1, &alsoTagged))->setTag(7);
+    frames(1);
+    n->stopActionsByTag(7);
+    EXPECT_EQ(n->numberOfRunningActions(), 1);
+    n->stopActionsByTag(9);  // no action carries it: nothing changes
+    EXPECT_EQ(n->numberOfRunningActions(), 1);
+    frames(1);
+    EXPECT_EQ(tagged.size(), 1u);
+    EXPECT_EQ(alsoTagged.size(), 1u);
+    EXPECT_EQ(other.size(), 2u);
+}
+
 TEST_F(CoreFrame, BackgroundRunsNoFrameAndTimeDoesNotPass) {
     Node* n = add();
     uint64_t firedAt = 0;
