@@ -7,6 +7,7 @@ namespace app {
 
 bool DragSession::pick(eng::Sprite* item, eng::Vec2 home) {
     if (active() || !isActive(item)) return false;
+    item->stopActionsByTag(kGlideHomeTag);
     item_ = item;
     home_ = home;
     dragging_ = true;
@@ -34,7 +35,7 @@ eng::Sprite* DragSession::miss(HomeReturn how) {
             item->setPosition(home_);
             break;
         case Return::Glide:
-            item->runAction(eng::act::moveTo(how.seconds, home_));
+            item->runAction(eng::act::moveTo(how.seconds, home_))->setTag(kGlideHomeTag);
             break;
         case Return::Stay:
             break;

@@ -11,6 +11,8 @@
 // - miss: the drag ends and the thing goes home at once, glides home, or stays where it was let
 //   go, as the step says.
 // - cancel: a drag still on when the step moves on or the screen leaves goes home at once.
+// - a pick of a thing still gliding home stops that glide (it would keep writing the position
+//   under the finger until it ended): the child holds it. Its other actions go on.
 //
 // The session mirrors its state into the screen's own flag (isDragging), which its tests and
 // rules read:
@@ -34,6 +36,9 @@ struct HomeReturn {
 
 class DragSession {
   public:
+    // The tag of the glide home a miss runs, so a later pick can stop just that move.
+    static constexpr int kGlideHomeTag = 0x6c1de;
+
     explicit DragSession(bool& dragging) : dragging_(dragging) {}
 
     bool active() const { return item_ != nullptr; }

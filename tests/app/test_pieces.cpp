@@ -12,6 +12,7 @@
 #include "app/screen_of.h"
 #include "app/timers.h"
 #include "automation/driver.h"
+#include "engine/core/action.h"
 #include "main/game_hooks.h"
 #include "probe_screen.h"
 
@@ -248,6 +249,24 @@ TEST_F(Pieces, ADragFollowsAndAMissGlidesHome) {
     EXPECT_NE(s->tool->position(), home);
     d.wait(0.35);
     EXPECT_EQ(s->tool->position(), home);
+}
+
+TEST_F(Pieces, APickWhileGlidingHomeStopsTheGlideAndKeepsOtherActions) {
+    const eng::Vec2 home = s->tool->position();
+    d.press(home);
+    d.move({400, 300});
+    d.release({400, 300});
+    s->tool->runAction(eng::act::rotateTo(1.0, 90));
+    d.wait(0.2);
+    const eng::Vec2 halfway = s->tool->position();
+    ASSERT_NE(halfway, home);
+    d.press(halfway);
+    ASSERT_TRUE(s->isDragging);
+    d.move({600, 200});
+    d.wait(0.5);  // past the end of the glide
+    EXPECT_EQ(s->tool->position(), (eng::Vec2{600, 200}));
+    d.wait(0.3);
+    EXPECT_FLOAT_EQ(s->tool->rotation(), 90);
 }
 
 TEST_F(Pieces, ADropOnTheTargetStaysAndAUsedToolCannotBePicked) {
