@@ -3,6 +3,8 @@
 #include "activities/cake/CakeMakerView.h"
 #include "activities/cake/cakeMakerView_2.h"
 #include "activities/cake/cakeMakerView_3.h"
+#include "activities/pizza/CutView.h"
+#include "activities/pizza/PizzaView.h"
 #include "activities/snacks/EatingView.h"
 #include "activities/snacks/WatchMovieView.h"
 #include "activities/snacks/popCornView.h"
@@ -15,6 +17,8 @@ void registerActivityScreens(app::ScreenRegistry& registry) {
         CakeMakerView,
         cakeMakerView_2,
         cakeMakerView_3,
+        CutView,
+        PizzaView,
         popCornView,
         EatingView,
         WatchMovieView
