@@ -1,5 +1,6 @@
 #include "activities/pizza/CutView.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +78,11 @@ constexpr double kStrokeDownSeconds = 0.5;
 constexpr double kStrokeUpSeconds = 0.2;
 constexpr double kStrokeHomeSeconds = 0.5;
 
+// "Pizza_Veg%d_%d.png" filled with the vegetable and its cut image.
 std::string cutImage(int v, int stage) {
-    return "Pizza_Veg" + std::to_string(v) + "_" + std::to_string(stage) + ".png";
+    char name[64];
+    std::snprintf(name, sizeof name, "Pizza_Veg%d_%d.png", v, stage);
+    return name;
 }
 
 eng::ActionPtr scaleAtOnce(float sx, float sy) {
