@@ -89,7 +89,6 @@ void Driver::setUp() {
     o.seed = options_.seed;
     if (hooks_.makeHost) {
         auto h = hooks_.makeHost(dataDir_);
-        driverHost_ = h.get();
         host_ = h.get();
         o.host = std::move(h);
     }
@@ -132,7 +131,6 @@ void Driver::start(const std::string& screenClass) {
 void Driver::step() {
     if (options_.beforeFrame) options_.beforeFrame();
     runtime_.frames(1);
-    if (driverHost_) driverHost_->afterFrame(director());
     if (options_.afterFrame) options_.afterFrame(*this);
 }
 

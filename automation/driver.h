@@ -31,15 +31,6 @@ class DriverError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A host for driver runs: records every call (for checks) and may do host-side work between
-// frames, on the game clock, so a run replays exactly (the desktop host's rewarded video
-// "finishes" a fixed game time after it was asked for).
-class DriverHost : public eng::headless::RecordingHost {
-  public:
-    // Runs after every frame the driver steps.
-    virtual void afterFrame(eng::Director& /*director*/) {}
-};
-
 struct GameHooks {
     std::function<std::unique_ptr<eng::AppDelegate>()> makeApp;                // launch: main menu
     std::function<std::unique_ptr<eng::Scene>(const std::string&)> makeScene;  // by screen class
@@ -47,8 +38,11 @@ struct GameHooks {
     std::function<bool(const std::string&, const std::string&)> setVar;
     std::function<void()> resetState;
     // Optional: the host the game talks to, given the writable directory. Null: a plain recording
-    // host on which every method is present and does nothing.
-    std::function<std::unique_ptr<DriverHost>(const std::filesystem::path& writableDir)> makeHost;
+    // host on which every method is present and does nothing. Its afterFrame (host work between
+    // frames, on the game clock) runs at the end of every frame, called by the director.
+    std::function<std::unique_ptr<eng::headless::RecordingHost>(
+        const std::filesystem::path& writableDir)>
+        makeHost;
 };
 
 class Driver;
@@ -156,7 +150,6 @@ class Driver {
     std::unique_ptr<eng::AppDelegate> app_;  // outlives the director (declared before it)
     eng::headless::Runtime runtime_;
     eng::headless::RecordingHost* host_ = nullptr;
-    DriverHost* driverHost_ = nullptr;
     std::vector<eng::Touch> fingers_;  // last state of each touch id, for previous/start
 };
 

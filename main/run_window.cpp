@@ -30,7 +30,6 @@ int playWindow(const Plan& plan) {
         automation::GameHooks game = gameHooks();
         {
             auto host = std::make_unique<host::DesktopHost>(plan.dataDir, host::albumDir());
-            host::DesktopHost* hostPtr = host.get();
             eng::Services s;
             s.audio = std::make_unique<eng::sdl::MixerAudio>();
             s.platform = std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow());
@@ -50,9 +49,7 @@ int playWindow(const Plan& plan) {
                     std::cerr << "glimmerfete: the game did not start\n";
                     code = 1;
                 } else {
-                    eng::sdl::LoopHooks hooks;
-                    hooks.afterFrame = [&] { hostPtr->afterFrame(director); };
-                    eng::sdl::runGameLoop(director, window, *app, hooks);
+                    eng::sdl::runGameLoop(director, window, *app, {});
                 }
             }
         }

@@ -360,6 +360,7 @@ void Director::frame(double dt) {
     }
     im.scheduler.endFrame();
     inFrame_ = false;
+    if (services_.host) services_.host->afterFrame(*this);
 }
 
 }  // namespace eng

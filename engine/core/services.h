@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Director;
+
 // Sound effects by file name. At least 32 effects play at once; a start with no free channel is
 // skipped and returns id 0. Ids of started effects are > 0.
 class Audio {
@@ -38,6 +40,10 @@ class Host {
     virtual ~Host() = default;
     virtual bool callStatic(const std::string& classPath, const std::string& method,
                             const std::string& signature, std::optional<bool> arg) = 0;
+    // Host-side work between frames, on the game clock (a rewarded video that "finishes" a fixed
+    // game time after it was asked for). The director calls it at the end of every frame it
+    // steps, so every loop (window, headless, driver) runs it the same way.
+    virtual void afterFrame(Director& /*director*/) {}
 };
 
 }  // namespace eng

@@ -70,7 +70,6 @@ void runGameLoop(Director& director, Window& window, AppDelegate& app, const Loo
                                                            : 1.0 / 60);
         const double dt = pacer.beginFrame();
         director.frame(dt);
-        if (hooks.afterFrame) hooks.afterFrame();
         pacer.endFrame();
     }
 }

@@ -55,8 +55,7 @@ class FramePacer {
 };
 
 struct LoopHooks {
-    std::function<void()> afterFrame;  // host work between frames
-    std::function<bool()> keepGoing;   // optional: false stops the loop (benchmarks)
+    std::function<bool()> keepGoing;  // optional: false stops the loop (benchmarks)
 };
 
 // Runs until the game ends or the window is closed. Background and foreground go to `app`.

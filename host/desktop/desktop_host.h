@@ -1,6 +1,6 @@
 #pragma once
-// The host activity's four static methods, on the desktop (see host_behaviour.h). The window's
-// frame loop calls afterFrame between frames.
+// The host activity's four static methods, on the desktop (see host_behaviour.h). The director
+// calls afterFrame at the end of every frame.
 
 #include <filesystem>
 
@@ -15,7 +15,7 @@ class DesktopHost : public eng::Host {
     DesktopHost(std::filesystem::path writableDir, std::filesystem::path album);
     bool callStatic(const std::string& classPath, const std::string& method,
                     const std::string& signature, std::optional<bool> arg) override;
-    void afterFrame(eng::Director& director) { behaviour_.afterFrame(director); }
+    void afterFrame(eng::Director& director) override { behaviour_.afterFrame(director); }
     const HostBehaviour& behaviour() const { return behaviour_; }
 
   private:

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 
-#include "automation/driver.h"
+#include "engine/headless/recording.h"
 #include "host/desktop/host_behaviour.h"
 
 namespace host {
 
-class RecordingGameHost : public automation::DriverHost {
+class RecordingGameHost : public eng::headless::RecordingHost {
   public:
     explicit RecordingGameHost(std::filesystem::path writableDir);
     bool callStatic(const std::string& classPath, const std::string& method,

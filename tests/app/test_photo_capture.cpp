@@ -144,7 +144,7 @@ TEST_F(PhotoCapture, FailedWriteCallsNoHostAndClaimsNoSuccess) {
 TEST_F(PhotoCapture, MissingHostMethodStillShowsTheMessage) {
     automation::GameHooks hooks = gameHooks();
     hooks.makeHost = [](const fs::path&) {
-        auto host = std::make_unique<automation::DriverHost>();
+        auto host = std::make_unique<eng::headless::RecordingHost>();
         host->available = {"cacheInterstitial"};
         return host;
     };
