@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -391,6 +392,63 @@ TEST_F(AssetCheck, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
     Box picture{523.f - icon->width / 2.f, 714.f - icon->height, 523.f + icon->width / 2.f, 714};
     EXPECT_FALSE(picture.contains(973, 387));
     EXPECT_FALSE(picture.contains(47, 387));
+}
+
+// What the child sees lying over what: the drawn (not transparent) part of each picture, placed
+// in design space (y up) where its screen puts it. A picture's box may be larger than what is
+// drawn in it, so these checks read the pixels of the pack.
+TEST_F(AssetCheck, DrawnPicturesDoNotCoverWhatLiesNextToThem) {
+    struct Drawn {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // design units, y up
+        bool overlaps(const Drawn& o) const {
+            return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+        }
+    };
+    // Pixels at least a quarter opaque count as drawn: soft shadows and glows do not.
+    auto drawn = [&](const char* file, float cx, float cy, float scale = 1) {
+        std::string bytes = readBytes(packDir() / file);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load_from_memory(
+            reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
+        EXPECT_NE(px, nullptr) << file;
+        int c0 = w, c1 = -1, r0 = h, r1 = -1;
+        for (int y = 0; px && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (px[(size_t(y) * w + x) * 4 + 3] >= 64)
+                    c0 = std::min(c0, x), c1 = std::max(c1, x), r0 = std::min(r0, y),
+                    r1 = std::max(r1, y);
+        stbi_image_free(px);
+        EXPECT_GE(c1, 0) << file << " draws nothing";
+        return Drawn{cx + (c0 - w / 2.f) * scale, cy + (h / 2.f - r1 - 1) * scale,
+                     cx + (c1 + 1 - w / 2.f) * scale, cy + (h / 2.f - r0) * scale};
+    };
+    // Cake decorating: the camera (x0.7) in the corner stays clear of the item panel's top, and
+    // the panel still holds its up arrow.
+    Drawn camera = drawn("pic_icon_5.png", 904, 730, 0.7f),
+          panel = drawn("common_panel.png", 935, 394);
+    EXPECT_FALSE(camera.overlaps(panel))
+        << "the camera lies under the item panel's top (" << camera.y0 << " < " << panel.y1 << ")";
+    Drawn up = drawn("common_up.png", 933, 664);
+    EXPECT_LE(up.y1, panel.y1) << "the up arrow sticks out of the panel's top";
+    // Every candle set stands within every topper it is put in.
+    for (int c = 1; c <= 8; ++c)
+        for (int t = 1; t <= 8; ++t) {
+            std::string candle = "cm_candle_" + std::to_string(c) + ".png",
+                        topper = "cm_top_" + std::to_string(t) + ".png";
+            Drawn a = drawn(candle.c_str(), 531, 479), b = drawn(topper.c_str(), 519, 462);
+            EXPECT_TRUE(a.x0 >= b.x0 - 4 && a.x1 <= b.x1 + 4)
+                << candle << " (" << a.x0 << ".." << a.x1 << ") is wider than " << topper << " ("
+                << b.x0 << ".." << b.x1 << ")";
+        }
+    // Oven: the progress bar stands above the oven, not across its top band.
+    EXPECT_GT(drawn("oven_loading.png", 510, 557).y0, drawn("cm_oven.png", 495, 358).y1);
+    // Activity select: the lock (at the screen's centre + 14) lies below each card's picture,
+    // which fills the top 58% of the card (anchored top centre at (523, 714)), so it never
+    // covers a face.
+    const Row* card = row("level_icon_1.png");
+    ASSERT_NE(card, nullptr);
+    float pictureBottom = 714 - 0.58f * card->height;
+    EXPECT_LE(drawn("UNLOCK.png", 526, 384).y1, pictureBottom) << "the lock covers the picture";
 }
 
 }  // namespace
