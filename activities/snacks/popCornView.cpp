@@ -3,6 +3,7 @@
 #include "app/bursts.h"
 #include "app/hit_test.h"
 #include "app/layout.h"
+#include "app/log.h"
 #include "app/opacity.h"
 #include "app/sound.h"
 #include "engine/core/random.h"
@@ -117,9 +118,6 @@ constexpr TakeRule kTakeRules[] = {
 };
 // clang-format on
 
-// TODO(log): to the debug log once it exists.
-void debugLine(const char* /*line*/) {}
-
 const TakeRule* takeRuleOf(int step) {
     for (const TakeRule& rule : kTakeRules)
         if (rule.step == step) return &rule;
@@ -184,7 +182,7 @@ void popCornView::takeTarget(eng::Vec2 p) {
     if (!holds(target, p)) return;
     if (rule->onlyWhenActive && !app::isActive(target)) return;
     touchTaken = true;
-    if (rule->debugLine != nullptr) debugLine(rule->debugLine);
+    if (rule->debugLine != nullptr) app::log::debug(rule->debugLine);
     // Taken again while it still glides home: the finger wins, the glide stops.
     if (target == scoop) stopScoopReturn();
     if (rule->sound != nullptr) app::play(rule->sound);

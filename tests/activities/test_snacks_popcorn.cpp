@@ -5,6 +5,7 @@
 #include <string>
 
 #include "activities/snacks/popCornView.h"
+#include "app/log.h"
 #include "cake_fixture.h"
 #include "engine/headless/recording.h"
 #include "menus/setting_penal.h"
@@ -280,6 +281,23 @@ TEST_F(PopcornTest, TheBackKeySilencesTheStove) {
     EXPECT_TRUE(d.playing("stove_burning.mp3"));
     d.keyBack();
     EXPECT_FALSE(d.playing("stove_burning.mp3"));
+}
+
+TEST_F(PopcornTest, StepLinesGoToTheDebugLogOnlyWhenItIsOn) {
+    std::vector<std::string> lines;
+    app::log::setSink([&](app::log::Level level, std::string_view line) {
+        if (level == app::log::Level::Debug) lines.emplace_back(line);
+    });
+    playTo(6);  // off by default: steps 4 and 5 say nothing
+    EXPECT_TRUE(lines.empty());
+    app::log::setDebugEnabled(true);
+    playTo(11);
+    app::log::setDebugEnabled(false);
+    app::log::setSink(nullptr);
+    const std::vector<std::string> expected = {"==6===close pan top", "==7===stove btn on",
+                                               "==8===stove btn off", "==9=open pan top",
+                                               "==10=scoobe"};
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
