@@ -3,6 +3,8 @@
 #include "activities/cake/CakeMakerView.h"
 #include "activities/cake/cakeMakerView_2.h"
 #include "activities/cake/cakeMakerView_3.h"
+#include "activities/care/CleaningView.h"
+#include "activities/care/DentiestView.h"
 #include "activities/pizza/CutView.h"
 #include "activities/pizza/PizzaView.h"
 #include "activities/snacks/EatingView.h"
@@ -21,7 +23,9 @@ void registerActivityScreens(app::ScreenRegistry& registry) {
         PizzaView,
         popCornView,
         EatingView,
-        WatchMovieView
+        WatchMovieView,
+        CleaningView,
+        DentiestView
     >(registry);
     // clang-format on
 }
