@@ -3,11 +3,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/services.h"
+
 #include "main/cli_options.h"
 #include "main/cli_settings.h"
+
+namespace eng {
+class Director;
+}
 
 namespace run {
 
@@ -21,6 +29,13 @@ struct Plan {
     uint64_t seed = 1;
     int width = 1024, height = 768;
     bool fullscreen = false;
+    // Optional: the host the game talks to instead of the desktop's (the Android library hands
+    // in the host activity's). A window run uses it as it is; a scripted run records every call
+    // for the script's checks and passes it on.
+    std::function<std::unique_ptr<eng::Host>()> makeHost;
+    // Optional: told of each game's director once it exists, and told null before it goes (the
+    // Android library hands the director's store to the host activity here).
+    std::function<void(eng::Director*)> directorChanged;
 };
 
 // Where the program's own files are: beside an installed binary (../share/glimmerfete), else

@@ -30,9 +30,28 @@ std::unique_ptr<automation::Driver> makeDriver(
     o.assetRoots = plan.assetRoots;
     o.seed = plan.seed;
     if (session) session->attach(o);
-    auto d = std::make_unique<automation::Driver>(gameHooks(), o);
+    automation::GameHooks hooks = gameHooks();
+    if (plan.makeHost) {
+        // The script still sees every call (its host checks); the plan's host gets it too.
+        hooks.makeHost = [&plan](const std::filesystem::path&) {
+            auto recording = std::make_unique<eng::headless::RecordingHost>();
+            recording->onCall = [to = std::shared_ptr<eng::Host>(plan.makeHost())](
+                                    const eng::headless::RecordingHost::Call& c) {
+                if (to) to->callStatic(c.classPath, c.method, c.signature, c.arg);
+            };
+            return recording;
+        };
+    }
+    auto d = std::make_unique<automation::Driver>(hooks, o);
     d->launch();
+    if (plan.directorChanged) plan.directorChanged(&d->director());
     return d;
+}
+
+// Tells the plan its game's director is going, then lets the game go.
+void endGame(const Plan& plan, std::unique_ptr<automation::Driver>& d) {
+    if (d && plan.directorChanged) plan.directorChanged(nullptr);
+    d.reset();
 }
 
 // The screen classes a bundled script needs, from its "# needs: A B" line.
@@ -109,6 +128,7 @@ int playScripts(const Plan& plan) {
             automation::RunOptions ro;
             ro.outputDir = plan.options.shotsDir;
             total += automation::runScript(*driver, script, std::cout, ro);
+            endGame(plan, driver);
             if (session && session->closed()) break;
         }
     } catch (const std::exception& e) {
@@ -175,6 +195,7 @@ int autoplay(const Plan& plan) {
                 std::cout << " (" << shoot.shots.size() << " screens)";
             std::cout << '\n';
             shots.insert(shots.end(), shoot.shots.begin(), shoot.shots.end());
+            endGame(plan, driver);
             if (session && session->closed()) break;
         }
     } catch (const std::exception& e) {

@@ -29,11 +29,13 @@ int playWindow(const Plan& plan) {
         eng::sdl::Window window(wo);
         automation::GameHooks game = gameHooks();
         {
-            auto host = std::make_unique<host::DesktopHost>(plan.dataDir, host::albumDir());
+            std::unique_ptr<eng::Host> gameHost = plan.makeHost ? plan.makeHost() : nullptr;
+            if (!gameHost)
+                gameHost = std::make_unique<host::DesktopHost>(plan.dataDir, host::albumDir());
             eng::Services s;
             s.audio = std::make_unique<eng::sdl::MixerAudio>();
             s.platform = std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow());
-            s.host = std::move(host);
+            s.host = std::move(gameHost);
             s.renderer = window.makeRenderer();
             s.writableDir = plan.dataDir;
             s.assetRoots = plan.assetRoots;
@@ -45,12 +47,14 @@ int playWindow(const Plan& plan) {
                 auto view = window.makeView();
                 view->setName("Fetelight");
                 director.setView(std::move(view));
+                if (plan.directorChanged) plan.directorChanged(&director);
                 if (!app->applicationDidFinishLaunching()) {
                     std::cerr << "glimmerfete: the game did not start\n";
                     code = 1;
                 } else {
                     eng::sdl::runGameLoop(director, window, *app, {});
                 }
+                if (plan.directorChanged) plan.directorChanged(nullptr);
             }
         }
     } catch (const std::exception& e) {

@@ -211,4 +211,30 @@ bool TestVm::getStoredFromActivity(const char* key, bool fallback) {
     return value == JNI_TRUE;
 }
 
+void TestVm::answerVideos(bool on) {
+    jclass cls = activityClass();
+    jfieldID field = env_->GetStaticFieldID(cls, "answerVideos", "Z");
+    check(env_, field, "answerVideos");
+    env_->SetStaticBooleanField(cls, field, on ? JNI_TRUE : JNI_FALSE);
+    env_->DeleteLocalRef(cls);
+}
+
+int TestVm::playScriptFromActivity(const std::string& filesDir, const std::string& assetDir,
+                                   const std::string& script) {
+    jclass cls = activityClass();
+    jstring files = env_->NewStringUTF(filesDir.c_str());
+    jstring assets = env_->NewStringUTF(assetDir.c_str());
+    jstring path = env_->NewStringUTF(script.c_str());
+    const jint code = env_->CallStaticIntMethod(
+        cls,
+        staticMethod(cls, "nativePlayScript",
+                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)I"),
+        files, assets, path);
+    check(env_, true, "nativePlayScript");
+    for (jobject o : {static_cast<jobject>(files), static_cast<jobject>(assets),
+                      static_cast<jobject>(path), static_cast<jobject>(cls)})
+        env_->DeleteLocalRef(o);
+    return code;
+}
+
 }  // namespace jnitest

@@ -34,6 +34,11 @@ class TestVm {
     // The activity's natives, called as Java calls them; a null key is passed as a Java null.
     void setStoredFromActivity(const char* key, bool value);
     bool getStoredFromActivity(const char* key, bool fallback);
+    // The double answers every rewarded video at once through nativeSetStoredBool.
+    void answerVideos(bool on);
+    // AppActivity.nativePlayScript of the loaded game library, called as Java calls it.
+    int playScriptFromActivity(const std::string& filesDir, const std::string& assetDir,
+                               const std::string& script);
 
   private:
     TestVm();

@@ -32,8 +32,15 @@ public final class AppActivity {
         }
     }
 
+    /**
+     * Set by a test: a rewarded video counts as watched as soon as it is asked for, and the
+     * answer goes back through the game's store, as the real activity's ad callback does.
+     */
+    static boolean answerVideos;
+
     public static void ApplovinInterstitial() {
         record("ApplovinInterstitial");
+        if (answerVideos) nativeSetStoredBool("AllowApplovin", true);
     }
 
     public static void SaveImageAndroidJNI(boolean flag) {
@@ -44,6 +51,9 @@ public final class AppActivity {
     static native void nativeSetStoredBool(String key, boolean value);
 
     static native boolean nativeGetStoredBool(String key, boolean fallback);
+
+    /** The game library's scripted play (main/android/game_library.cpp); 0 when it all passed. */
+    static native int nativePlayScript(String filesDir, String assetDir, String scriptPath);
 
     /** Every call since the last take, in order; the record starts empty again. */
     static synchronized String[] takeCalls() {

@@ -1,0 +1,22 @@
+# Picks the published screenshots out of an autoplay's shots: for each NAME=SCREEN pair, the first
+# shot (in play order) of that screen becomes NAME.png in OUT. Run as
+#   cmake -DRAW=dir -DOUT=dir "-DPICKS=main-menu=MainScreen;..." -P pick_screenshots.cmake
+file(GLOB shots "${RAW}/*.png")
+list(SORT shots)
+file(MAKE_DIRECTORY "${OUT}")
+foreach(pick ${PICKS})
+    string(REPLACE "=" ";" pair "${pick}")
+    list(GET pair 0 name)
+    list(GET pair 1 screen)
+    set(found "")
+    foreach(shot ${shots})
+        get_filename_component(base "${shot}" NAME_WE)
+        if(found STREQUAL "" AND base MATCHES "-[0-9]+-${screen}$")
+            set(found "${shot}")
+        endif()
+    endforeach()
+    if(found STREQUAL "")
+        message(FATAL_ERROR "no autoplay shot of ${screen} in ${RAW} for ${name}.png")
+    endif()
+    file(COPY_FILE "${found}" "${OUT}/${name}.png")
+endforeach()
