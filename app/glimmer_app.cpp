@@ -1,9 +1,8 @@
 #include "app/glimmer_app.h"
 
-#include <cstdio>
-
 #include "app/game_state.h"
 #include "app/screen_registry.h"
+#include "engine/core/log.h"
 
 namespace app {
 namespace {
@@ -55,7 +54,7 @@ bool GlimmerApp::applicationDidFinishLaunching() {
     if (!scene) {
         // Only a program built without the menus gets here; say so rather than show nothing
         // without a word.
-        std::fprintf(stderr, "glimmer: no \"MainScreen\" is registered; nothing to run\n");
+        eng::log::error("no \"MainScreen\" is registered; nothing to run");
         scene = eng::Scene::create();
     }
     director.runWithScene(std::move(scene));

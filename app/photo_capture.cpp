@@ -1,10 +1,10 @@
 #include "app/photo_capture.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/bridge.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -35,8 +35,7 @@ void capturePhoto(Screen& screen, std::vector<eng::Node*> toHide) {
     // captures nothing of it.
     director.captureNode(screen, kPhotoFile, [](bool ok, const std::string& fullPath) {
         if (!ok) {
-            std::fprintf(stderr, "glimmer: the photo could not be written to %s; not saved\n",
-                         fullPath.c_str());
+            eng::log::error("the photo could not be written to %s; not saved", fullPath.c_str());
             return;
         }
         SaveImageAndroidJNI(true);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/log.h"
 #include "engine/core/particles.h"
 #include "engine/core/renderer.h"
 
@@ -367,14 +367,14 @@ bool Driver::screenshot(const std::filesystem::path& file) {
         ok = r->renderToPixels(director().buildDrawList(), 1024, 768, pixels);
     }
     if (!ok) {
-        std::cerr << "screenshot: the picture could not be drawn\n";
+        eng::log::error("screenshot: the picture could not be drawn");
         return false;
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::string error;
     if (!eng::writePng(pixels, file.string(), error)) {
-        std::cerr << "screenshot: " << error << '\n';
+        eng::log::error("screenshot: %s", error.c_str());
         return false;
     }
     return true;

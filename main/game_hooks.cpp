@@ -7,6 +7,7 @@
 #include "app/glimmer_app.h"
 #include "app/screen_registry.h"
 #include "host/recording/recording_host.h"
+#include "main/game_names.h"
 #include "menus/menu_screens.h"
 
 void registerAllScreens() {
@@ -20,6 +21,7 @@ void registerAllScreens() {
 }
 
 automation::GameHooks gameHooks() {
+    handInGameNames();
     registerAllScreens();
     automation::GameHooks hooks;
     hooks.makeApp = [] { return std::make_unique<app::GlimmerApp>(); };

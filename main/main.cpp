@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "main/cli_options.h"
 #include "main/cli_settings.h"
+#include "main/game_names.h"
 #include "main/run.h"
 
 namespace {
@@ -51,6 +52,7 @@ run::Plan makePlan(const cli::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    handInGameNames();
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(std::vector<std::string>(argv, argv + argc), options, error)) {

@@ -1,10 +1,9 @@
 #include "menus/routing.h"
 
-#include <cstdio>
-
 #include "app/game_state.h"
 #include "app/screen_registry.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 
 namespace menus {
 namespace {
@@ -47,10 +46,10 @@ bool routeTo(int code, bool setVariables) {
         // Reachable only in a build that lacks the activity; tell the developer which one.
         const Route* route = findRoute(code);
         if (route) {
-            std::fprintf(stderr, "glimmer: routing code %d goes nowhere: %s is not built in\n",
-                         code, route->screenClass);
+            eng::log::error("routing code %d goes nowhere: %s is not built in", code,
+                            route->screenClass);
         } else {
-            std::fprintf(stderr, "glimmer: routing code %d goes nowhere: no such code\n", code);
+            eng::log::error("routing code %d goes nowhere: no such code", code);
         }
         return false;
     }

@@ -1,12 +1,12 @@
 // Frame animation on a sprite and the progress actions of a bar.
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/core/log.h"
 #include "engine/core/sprite.h"
 
 namespace eng {
@@ -26,8 +26,8 @@ class Animate final : public Action {
         shown_ = kNone;
         sprite_ = dynamic_cast<Sprite*>(target);
         if (sprite_ == nullptr && !frames_.empty()) {
-            std::fprintf(stderr, "engine: animate with \"%s\" run on a %s, which shows no frames\n",
-                         frames_.front().c_str(), target->className().c_str());
+            eng::log::warning("animate with \"%s\" run on a %s, which shows no frames",
+                              frames_.front().c_str(), target->className().c_str());
         }
     }
 
@@ -90,8 +90,8 @@ class ProgressAction final : public IntervalAction {
         IntervalAction::start(target);
         bar_ = dynamic_cast<ProgressBar*>(target);
         if (bar_ == nullptr) {
-            std::fprintf(stderr, "engine: a progress action run on a %s, which is no bar\n",
-                         target->className().c_str());
+            eng::log::warning("a progress action run on a %s, which is no bar",
+                              target->className().c_str());
             return;
         }
         begin_ = hasFrom_ ? from_ : bar_->percentage();

@@ -9,11 +9,11 @@
 // composite checks halted() after each member it steps.
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 
 namespace eng {
@@ -215,7 +215,7 @@ class EaseBackOut final : public IntervalAction {
 // note for the developer.
 ActionPtr orNoOp(ActionPtr a, const char* what) {
     if (a) return a;
-    std::fprintf(stderr, "engine: %s given no action; it does nothing\n", what);
+    eng::log::warning("%s given no action; it does nothing", what);
     return act::delay(0);
 }
 
@@ -251,7 +251,7 @@ ActionPtr easeBackOut(ActionPtr action) {
     }
     // Composites are stepped, not updated by progress, so they cannot be eased; run them as they
     // are rather than dropping them.
-    std::fprintf(stderr, "engine: easeBackOut wraps interval actions only; running it uneased\n");
+    eng::log::warning("easeBackOut wraps interval actions only; running it uneased");
     return action;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/core/capture_queue.h"
+#include "engine/core/log.h"
 
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -66,8 +66,7 @@ struct CaptureQueue::Impl {
             std::string error;
             const std::string full = job.path.string();
             const bool ok = writePng(job.pixels, full, error);
-            if (!ok)
-                fprintf(stderr, "capture: could not save %s: %s\n", full.c_str(), error.c_str());
+            if (!ok) eng::log::error("capture: could not save %s: %s", full.c_str(), error.c_str());
             job.pixels = {};  // free the 3 MB buffer before taking the lock again
 
             lock.lock();
@@ -107,8 +106,8 @@ void CaptureQueue::afterDraw(Renderer* renderer) {
         r.list.clear();
         std::lock_guard lock(impl_->mutex);
         if (!rendered) {
-            fprintf(stderr, "capture: no picture for %s: %s\n", r.path.string().c_str(),
-                    renderer ? "rendering failed" : "no renderer");
+            eng::log::error("capture: no picture for %s: %s", r.path.string().c_str(),
+                            renderer ? "rendering failed" : "no renderer");
             // Reported through the same path as a finished write so the callback still runs on
             // the main thread in a later frame, never from inside the draw.
             impl_->finished.push_back({false, r.path.string(), std::move(r.done)});

@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/particles.h"
 
 namespace eng {
@@ -50,11 +50,10 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
     const std::filesystem::path found =
         Director::exists() ? Director::get().assetPaths().find(plistFile) : std::filesystem::path{};
     if (found.empty()) {
-        fprintf(stderr, "particles: cannot find particle file %s; it will show nothing\n",
-                plistFile.c_str());
+        eng::log::error("cannot find particle file %s; it will show nothing", plistFile.c_str());
         config.maxParticles = 0;
     } else if (!loadEmitterConfig(found.string(), config, error)) {
-        fprintf(stderr, "particles: %s; it will show nothing\n", error.c_str());
+        eng::log::error("particles: %s; it will show nothing", error.c_str());
         config = EmitterConfig{};
         config.maxParticles = 0;
     }

@@ -1,6 +1,6 @@
 // The persistent store. File format (text, one entry a line):
 //
-//   glimmer-fete-store 1 <entries> <fnv1a-64 of everything after this line, 16 hex digits>
+//   <magic> 1 <entries> <fnv1a-64 of everything after this line, 16 hex digits>
 //   <key>=true
 //   <key>=false
 //
@@ -25,12 +25,16 @@
 #include <sstream>
 
 #include "engine/core/file_io.h"
+#include "engine/core/program_names.h"
 
 namespace eng {
 
 namespace {
 
-constexpr const char* kMagic = "glimmer-fete-store";
+// The program's own first word (ProgramNames, handed in by main/).
+const char* magicWord() {
+    return programNames().storeMagic.c_str();
+}
 constexpr int kVersion = 1;
 
 uint64_t fnv1a(const std::string& s) {
@@ -90,7 +94,7 @@ std::string serialize(const std::map<std::string, bool>& values) {
     std::string body;
     for (const auto& [k, v] : values) body += escapeKey(k) + (v ? "=true\n" : "=false\n");
     char header[96];
-    std::snprintf(header, sizeof header, "%s %d %zu %016" PRIx64 "\n", kMagic, kVersion,
+    std::snprintf(header, sizeof header, "%s %d %zu %016" PRIx64 "\n", magicWord(), kVersion,
                   values.size(), fnv1a(body));
     return header + body;
 }
@@ -121,7 +125,7 @@ Load loadFile(const std::filesystem::path& path, std::map<std::string, bool>& ou
     std::string magic, sum;
     int version = 0;
     size_t count = 0;
-    if (!(header >> magic >> version >> count >> sum) || magic != kMagic) {
+    if (!(header >> magic >> version >> count >> sum) || magic != magicWord()) {
         why = "not a store file";
         return Load::Bad;
     }

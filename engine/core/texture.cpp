@@ -2,12 +2,12 @@
 
 #include "engine/core/texture.h"
 
-#include <iostream>
 #include <limits>
 
 #include <stb_image.h>
 
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -88,17 +88,16 @@ TexturePtr TextureCache::get(const std::string& name) {
     if (path.empty()) {
         std::string where;
         for (const auto& r : paths_.roots()) where += (where.empty() ? "" : ", ") + r.string();
-        std::cerr << "error: image \"" << name
-                  << "\" not found (looked in: " << (where.empty() ? "no asset folders" : where)
-                  << ")\n";
+        eng::log::error("image \"%s\" not found (looked in: %s)", name.c_str(),
+                        where.empty() ? "no asset folders" : where.c_str());
         failed_.insert(name);
         return nullptr;
     }
     std::string error;
     std::shared_ptr<Texture> tex = decodeImageFile(path, error);
     if (!tex) {
-        std::cerr << "error: image \"" << name << "\" at " << path.string() << ": " << error
-                  << "\n";
+        eng::log::error("image \"%s\" at %s: %s", name.c_str(), path.string().c_str(),
+                        error.c_str());
         failed_.insert(name);
         return nullptr;
     }

@@ -1,7 +1,6 @@
 #include "engine/headless/headless.h"
 
-#include <cstdio>
-
+#include "engine/core/log.h"
 #include "engine/render/software_renderer.h"
 
 namespace eng::headless {
@@ -56,7 +55,7 @@ void Runtime::frames(int n) {
 bool Runtime::screenshot(Pixels& out) {
     Renderer* renderer = director->renderer();
     if (!renderer) {
-        fprintf(stderr, "headless: no renderer, so no screenshot\n");
+        eng::log::error("no renderer, so no screenshot");
         return false;
     }
     const DrawList list = director->buildDrawList();

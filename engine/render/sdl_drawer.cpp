@@ -1,8 +1,8 @@
 #include "engine/render/sdl_drawer.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace eng::render {
@@ -56,8 +56,8 @@ SDL_Texture* SdlDrawer::textureFor(const TexturePtr& texture) {
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!made) {
-        fprintf(stderr, "render: cannot upload %s (%d x %d): %s\n", texture->name.c_str(), w, h,
-                SDL_GetError());
+        eng::log::error("render: cannot upload %s (%d x %d): %s", texture->name.c_str(), w, h,
+                        SDL_GetError());
         return nullptr;
     }
     std::vector<uint8_t> converted(static_cast<size_t>(w) * h * 4);

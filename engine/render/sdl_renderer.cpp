@@ -1,6 +1,6 @@
 #include "engine/render/sdl_renderer.h"
+#include "engine/core/log.h"
 
-#include <cstdio>
 #include <string>
 
 namespace eng::render {
@@ -24,7 +24,7 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 bool SdlRenderer::renderToPixels(const DrawList& list, int width, int height, Pixels& out) {
     std::string error;
     if (renderToTarget(drawer_, list, width, height, out, error)) return true;
-    fprintf(stderr, "render: %s\n", error.c_str());
+    eng::log::error("render: %s", error.c_str());
     return false;
 }
 

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/render/sdl_drawer.h"
 
 namespace eng::render {
@@ -24,15 +24,15 @@ struct SoftwareRenderer::Impl {
 SoftwareRenderer::SoftwareRenderer(int width, int height)
     : impl_(std::make_unique<Impl>()), width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
-        fprintf(stderr, "render: bad software frame size %d x %d\n", width, height);
+        eng::log::error("render: bad software frame size %d x %d", width, height);
         return;
     }
     // ARGB8888 matches the textures, which keeps SDL on its fast blending paths.
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) {
-        fprintf(stderr, "render: cannot make a software renderer of %d x %d: %s\n", width, height,
-                SDL_GetError());
+        eng::log::error("render: cannot make a software renderer of %d x %d: %s", width, height,
+                        SDL_GetError());
         return;
     }
     impl_->drawer = std::make_unique<SdlDrawer>(impl_->renderer);
@@ -59,7 +59,7 @@ bool SoftwareRenderer::renderToPixels(const DrawList& list, int width, int heigh
     if (!isValid()) return false;
     std::string error;
     if (renderToTarget(*impl_->drawer, list, width, height, out, error)) return true;
-    fprintf(stderr, "render: %s\n", error.c_str());
+    eng::log::error("render: %s", error.c_str());
     return false;
 }
 

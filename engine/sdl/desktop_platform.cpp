@@ -1,4 +1,5 @@
 #include "engine/sdl/desktop_platform.h"
+#include "engine/core/log.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -6,7 +7,6 @@
 #include <SDL.h>
 
 #include <cctype>
-#include <iostream>
 #include <thread>
 
 extern char** environ;
@@ -44,11 +44,11 @@ DesktopPlatform::DesktopPlatform(SDL_Window* window, Launcher launch)
 
 bool DesktopPlatform::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        std::cerr << "glimmerfete: not opening \"" << url << "\": only https addresses open\n";
+        eng::log::warning("not opening \"%s\": only https addresses open", url.c_str());
         return false;
     }
     if (!launch_ || !launch_({"xdg-open", url})) {
-        std::cerr << "glimmerfete: could not start xdg-open for " << url << '\n';
+        eng::log::error("could not start xdg-open for %s", url.c_str());
         return false;
     }
     return true;
@@ -57,7 +57,7 @@ bool DesktopPlatform::openUrl(const std::string& url) {
 void DesktopPlatform::messageBox(const std::string& text, const std::string& title) {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
                                  window_) != 0)
-        std::cerr << "glimmerfete: " << title << ": " << text << '\n';
+        eng::log::info("%s: %s", title.c_str(), text.c_str());
 }
 
 }  // namespace eng::sdl

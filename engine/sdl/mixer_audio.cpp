@@ -3,10 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <iostream>
-
 #include "engine/core/director.h"
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/sound_file.h"
 
 namespace eng::sdl {
@@ -14,14 +13,14 @@ namespace eng::sdl {
 MixerAudio::MixerAudio() : channelId_(kChannels, 0) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::cerr << "glimmerfete: no sound (" << SDL_GetError() << ")\n";
+            eng::log::warning("no sound (%s)", SDL_GetError());
             return;
         }
         ownsAudioSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::cerr << "glimmerfete: no sound (" << Mix_GetError() << ")\n";
+        eng::log::warning("no sound (%s)", Mix_GetError());
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -45,17 +44,17 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
     const std::filesystem::path path =
         Director::exists() ? Director::get().assetPaths().find(file) : std::filesystem::path();
     if (path.empty()) {
-        std::cerr << "glimmerfete: sound \"" << file << "\" not found in the asset folders\n";
+        eng::log::error("sound \"%s\" not found in the asset folders", file.c_str());
     } else {
         // Read and checked by us first: only a regular file of bounded size, and a WAV only when
         // its header claims no more than the file holds.
         std::string bytes, why;
         const ReadStatus read = readRegularFile(path, {.maxBytes = kMaxSoundBytes}, bytes, why);
         if (read != ReadStatus::Ok) {
-            std::cerr << "glimmerfete: cannot play " << path << ": the file "
-                      << (read == ReadStatus::Missing ? "is missing" : why) << '\n';
+            eng::log::error("cannot play %s: the file %s", path.c_str(),
+                            read == ReadStatus::Missing ? "is missing" : why.c_str());
         } else if (!checkSoundBytes(bytes, why)) {
-            std::cerr << "glimmerfete: cannot play " << path << ": " << why << '\n';
+            eng::log::error("cannot play %s: %s", path.c_str(), why.c_str());
         } else {
             // We close the memory stream ourselves: SDL_mixer 2.6 leaks it when the data is not
             // a sound.
@@ -63,8 +62,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& file) {
                 c = Mix_LoadWAV_RW(rw, 0);
                 SDL_RWclose(rw);
             }
-            if (!c)
-                std::cerr << "glimmerfete: cannot play " << path << ": " << Mix_GetError() << '\n';
+            if (!c) eng::log::error("cannot play %s: %s", path.c_str(), Mix_GetError());
         }
     }
     chunks_[file] = c;  // a broken file is reported once, not at every start

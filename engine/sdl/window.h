@@ -17,7 +17,8 @@ struct SDL_Renderer;
 namespace eng::sdl {
 
 struct WindowOptions {
-    std::string title = "Fetelight";
+    // Empty: the program's own title (ProgramNames).
+    std::string title;
     int width = 1024, height = 768;
     bool fullscreen = false;
     bool vsync = true;

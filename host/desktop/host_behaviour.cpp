@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
-#include <iostream>
-
 #include "engine/core/action.h"
 #include "engine/core/director.h"
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 
 namespace host {
 namespace {
@@ -105,7 +104,7 @@ bool HostBehaviour::handle(const std::string& classPath, const std::string& meth
             SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s",
                          copy.file.c_str());
         else
-            std::cerr << "glimmerfete: album copy failed: " << copy.error << '\n';
+            eng::log::error("album copy failed: %s", copy.error.c_str());
         copies_.push_back(std::move(copy));
     }
     return true;
@@ -126,7 +125,7 @@ void HostBehaviour::afterFrame(eng::Director& director) {
     if (!any) return;
     director.store().setBool(kAllowApplovinKey, true);
     if (!director.store().flush())
-        std::cerr << "glimmerfete: could not save the store after a rewarded video\n";
+        eng::log::error("could not save the store after a rewarded video");
 }
 
 }  // namespace host

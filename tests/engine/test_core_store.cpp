@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core_fixture.h"
+#include "engine/core/program_names.h"
 #include "engine/core/store.h"
 
 namespace eng::coretest {
@@ -105,10 +106,30 @@ TEST_F(CoreStore, AFlushInterruptedAtAnyPointLeavesOldOrNewValues) {
     ::testing::internal::GetCapturedStderr();
 }
 
+TEST_F(CoreStore, TheFileStartsWithTheWordTheProgramHandedIn) {
+    const eng::ProgramNames before = eng::programNames();
+    eng::ProgramNames names = before;
+    names.storeMagic = "party-store";
+    eng::setProgramNames(names);
+    {
+        Store s(dir);
+        s.setBool("rectads", true);
+        ASSERT_TRUE(s.flush());
+    }
+    EXPECT_EQ(readAll(file()).rfind("party-store 1 1 ", 0), 0u) << readAll(file());
+    EXPECT_TRUE(Store(dir).getBool("rectads"));
+    // Another program's file is not taken for ours.
+    eng::setProgramNames(before);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Store(dir).has("rectads"));
+    ::testing::internal::GetCapturedStderr();
+}
+
 TEST_F(CoreStore, GarbageIsKeptAsideWithANoteAndTheNextFlushWritesAFreshFile) {
+    const std::string magic = eng::programNames().storeMagic;
     const std::string garbage[] = {"\x01\x02\xff garbage", "rectads=true\n",
-                                   "glimmer-fete-store 1 1 0000000000000000\nrectads=true\n",
-                                   "glimmer-fete-store 9 0 cbf29ce484222325\n"};
+                                   magic + " 1 1 0000000000000000\nrectads=true\n",
+                                   magic + " 9 0 cbf29ce484222325\n"};
     int n = 0;
     for (const auto& g : garbage) {
         SCOPED_TRACE(g);
