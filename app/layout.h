@@ -47,6 +47,8 @@ struct SpriteRow {
     float scaleY = 0;
     ScaleBy scaleBy = ScaleBy::Factors;
     eng::Vec2 anchor{0.5f, 0.5f};
+    // Degrees, positive clockwise (an up arrow turned 90 points right).
+    float rotation = 0;
     int z = 0;
     bool visible = true;
     int opacity = 255;
@@ -106,6 +108,7 @@ eng::Sprite* layOutRow(S& screen, const SpriteRow<S>& row) {
             sprite->setScale(sx, sy);
             break;
     }
+    sprite->setRotation(row.rotation);
     sprite->setVisible(row.visible);
     sprite->setOpacity(row.opacity);
     if (row.slot != nullptr) screen.*row.slot = sprite;
