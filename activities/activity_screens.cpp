@@ -5,6 +5,9 @@
 #include "activities/cake/cakeMakerView_3.h"
 #include "activities/care/CleaningView.h"
 #include "activities/care/DentiestView.h"
+#include "activities/dressup/FacePaintingView.h"
+#include "activities/dressup/PhotoBoothView.h"
+#include "activities/dressup/PhotoChooseView.h"
 #include "activities/pizza/CutView.h"
 #include "activities/pizza/PizzaView.h"
 #include "activities/snacks/EatingView.h"
@@ -24,6 +27,9 @@ void registerActivityScreens(app::ScreenRegistry& registry) {
         popCornView,
         EatingView,
         WatchMovieView,
+        FacePaintingView,
+        PhotoChooseView,
+        PhotoBoothView,
         CleaningView,
         DentiestView
     >(registry);
