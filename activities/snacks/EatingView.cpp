@@ -1,5 +1,6 @@
 #include "activities/snacks/EatingView.h"
 
+#include "app/bob.h"
 #include "app/bursts.h"
 #include "app/hit_test.h"
 #include "app/layout.h"
@@ -113,9 +114,7 @@ void EatingView::startIdleActions() {
     }
     for (int a = 1; a <= 3; ++a) {
         eng::Sprite* arrow = arrowSprites[a];
-        const eng::Vec2 at = arrow->position();
-        arrow->runAction(repeatForever(seq(moveTo(kArrowBobSeconds, at + eng::Vec2{0, kArrowBob}),
-                                           moveTo(kArrowBobSeconds, at))));
+        arrow->runAction(app::bob(arrow->position(), kArrowBob, kArrowBobSeconds));
     }
 }
 

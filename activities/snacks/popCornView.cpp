@@ -1,5 +1,6 @@
 #include "activities/snacks/popCornView.h"
 
+#include "app/bob.h"
 #include "app/bursts.h"
 #include "app/hit_test.h"
 #include "app/layout.h"
@@ -158,9 +159,7 @@ void popCornView::layOutArrows() {
                                                                  .scale = kArrowScale,
                                                                  .scaleBy = app::ScaleBy::Mean,
                                                                  .visible = n == 1});
-        const eng::Vec2 at = arrow->position();
-        arrow->runAction(repeatForever(seq(moveTo(kArrowBobSeconds, at + eng::Vec2{0, kArrowBob}),
-                                           moveTo(kArrowBobSeconds, at))));
+        arrow->runAction(app::bob(arrow->position(), kArrowBob, kArrowBobSeconds));
         hintArrow[n] = arrow;
     }
 }

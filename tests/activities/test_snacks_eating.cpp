@@ -1,28 +1,18 @@
 // The party table: taps empty the tubs and the glass, slices dragged to a face are eaten.
 
 #include "activities/snacks/EatingView.h"
-#include "cake_fixture.h"
 #include "menus/hint.h"
-#include "menus/setting_penal.h"
+#include "snacks_fixture.h"
 
 namespace {
-
-using cake_test::CakeTest;
 
 constexpr eng::Vec2 kPizzaMiddle{700, 188};
 constexpr eng::Vec2 kCakeMiddle{421, 196};
 constexpr eng::Vec2 kAwayFromFaces{500, 330};
 
-class EatingTest : public CakeTest {
+class EatingTest : public snacks_test::SnackTest<EatingView> {
   protected:
-    void SetUp() override {
-        v = &startScreen<EatingView>("EatingView");
-        d.frames(1);
-    }
     eng::Vec2 mouth(int girl) const { return v->mouthTargets[girl]->position(); }
-    bool panelOpened() const {
-        return v->settingPanel->settingButtons[1]->tag() == setting_penal::kTagActive;
-    }
     void tapTimes(eng::Vec2 p, int n) {
         for (int i = 0; i < n; ++i) d.tap(p);
     }
@@ -34,8 +24,6 @@ class EatingTest : public CakeTest {
         for (int k = 0; k < EatingView::kPizzaSlices; ++k) d.drag(kPizzaMiddle, mouth(1));
         for (int k = 0; k < EatingView::kCakeSlices - 1; ++k) d.drag(kCakeMiddle, mouth(2));
     }
-
-    EatingView* v = nullptr;
 };
 
 TEST_F(EatingTest, TubsAndTheGlassEmptyTapByTapThenIgnoreTaps) {

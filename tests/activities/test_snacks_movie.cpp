@@ -5,32 +5,20 @@
 #include "activities/snacks/WatchMovieView.h"
 #include "app/game_state.h"
 #include "app/particle_layer.h"
-#include "cake_fixture.h"
 #include "engine/core/particles.h"
-#include "menus/setting_penal.h"
+#include "snacks_fixture.h"
 
 namespace {
 
-using cake_test::CakeTest;
-
-class MovieTest : public CakeTest {
+class MovieTest : public snacks_test::SnackTest<WatchMovieView> {
   protected:
-    void SetUp() override {
-        v = &startScreen<WatchMovieView>("WatchMovieView");
-        d.frames(1);
-    }
     eng::Vec2 icon(int i) const { return centre(v->movieIcons[i]); }
-    bool panelOpened() const {
-        return v->settingPanel->settingButtons[1]->tag() == setting_penal::kTagActive;
-    }
     std::vector<eng::ParticleSystem*> bursts() const {
         std::vector<eng::ParticleSystem*> out;
         for (eng::Node* n : v->particleLayer->children())
             if (auto* ps = dynamic_cast<eng::ParticleSystem*>(n)) out.push_back(ps);
         return out;
     }
-
-    WatchMovieView* v = nullptr;
 };
 
 TEST_F(MovieTest, EachIconsFirstUsePlaysTheSuccessSoundLaterUsesOnlyTheClick) {

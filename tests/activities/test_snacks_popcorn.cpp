@@ -6,13 +6,10 @@
 
 #include "activities/snacks/popCornView.h"
 #include "app/log.h"
-#include "cake_fixture.h"
 #include "engine/headless/recording.h"
-#include "menus/setting_penal.h"
+#include "snacks_fixture.h"
 
 namespace {
-
-using cake_test::CakeTest;
 
 // On the lid but off the pan below it, so a lid tap's end does not also test the pan.
 constexpr eng::Vec2 kLidOffThePan{450, 313};
@@ -21,13 +18,8 @@ constexpr eng::Vec2 kBowlPoint{903, 500};
 constexpr eng::Vec2 kPanPoint{534, 383};
 constexpr eng::Vec2 kAwayFromEverything{700, 700};
 
-class PopcornTest : public CakeTest {
+class PopcornTest : public snacks_test::SnackTest<popCornView> {
   protected:
-    void SetUp() override {
-        v = &startScreen<popCornView>("popCornView");
-        d.frames(1);
-    }
-
     eng::Vec2 scoop() const { return v->scoop->position(); }
     bool scoopAt(eng::Vec2 p) const {
         return v->scoop->position() == p && v->scoopFront->position() == p;
@@ -37,10 +29,6 @@ class PopcornTest : public CakeTest {
         for (int n = 1; n <= popCornView::kArrows; ++n)
             if (v->hintArrow[n]->isVisible()) shown.push_back(n);
         return shown;
-    }
-
-    bool panelOpened() const {
-        return v->settingPanel->settingButtons[1]->tag() == setting_penal::kTagActive;
     }
 
     // Plays the steps as a child would until `step` is reached.
@@ -93,8 +81,6 @@ class PopcornTest : public CakeTest {
                 break;
         }
     }
-
-    popCornView* v = nullptr;
 };
 
 TEST_F(PopcornTest, ATakenTouchBlocksEveryOtherPickUntilItEnds) {
@@ -298,6 +284,16 @@ TEST_F(PopcornTest, StepLinesGoToTheDebugLogOnlyWhenItIsOn) {
                                                "==8===stove btn off", "==9=open pan top",
                                                "==10=scoobe"};
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(PopcornTest, ArrowsBobTenUnitsUpAndBackEveryPointEightSeconds) {
+    const eng::Vec2 at{377, 451};
+    EXPECT_NEAR(v->hintArrow[1]->position().y, at.y, 0.5);
+    d.frames(24);  // 0.4 s from the first frame
+    EXPECT_EQ(v->hintArrow[1]->position(), (at + eng::Vec2{0, 10}));
+    d.frames(24);
+    EXPECT_EQ(v->hintArrow[1]->position(), at);
+    EXPECT_FLOAT_EQ(v->hintArrow[1]->scaleX(), 0.4f);
 }
 
 }  // namespace
