@@ -40,6 +40,13 @@ public class AppActivity extends SDLActivity {
 
     static native boolean nativeGetStoredBool(String key, boolean fallback);
 
+    /**
+     * Plays a play script headless against this activity as the host (the game library's
+     * scripted entry, main/android/game_library.cpp): for instrumented tests on a device. Returns
+     * 0 when every check passed, 1 when one failed, 2 when the script cannot run.
+     */
+    static native int nativePlayScript(String filesDir, String assetDir, String scriptPath);
+
     /** Plugs in the publisher's ad network; null means none. */
     public static void setAdNetwork(AdNetwork network) {
         ads = network != null ? network : AdNetwork.NONE;
