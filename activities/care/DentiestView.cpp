@@ -1,5 +1,7 @@
 #include "activities/care/DentiestView.h"
 
+#include <functional>
+
 #include "app/bursts.h"
 #include "app/hit_test.h"
 #include "app/layout.h"
@@ -367,35 +369,37 @@ void DentiestView::drainWater() {
     pulse(kTreatStep, 3.0);
 }
 
+// Steps 5 and 6: the tool is done at once, rests at the mouth for 0.8 s, goes back to its panel
+// place and, 0.2 s later, the step moves on.
+void DentiestView::restThenReturn(int step, std::function<void()> then) {
+    using namespace eng::act;
+    eng::Sprite* icon = toolIcons[step];
+    app::setOpacity(icon, Opacity::Disabled);
+    toolDone[step] = true;
+    icon->runAction(seq(delay(0.8), moveTo(0.3, app::scaled(*this, kSteps[step].home)), delay(0.2),
+                        callFunc(std::move(then))));
+}
+
 // Tool 5 keeps its tool picture when it goes back to the panel.
 void DentiestView::treatTooth() {
-    using namespace eng::act;
-    eng::Sprite* icon = toolIcons[kTreatStep];
-    app::setOpacity(icon, Opacity::Disabled);
-    toolDone[kTreatStep] = true;
-    icon->runAction(seq(delay(0.8), moveTo(0.3, app::scaled(*this, kSteps[kTreatStep].home)),
-                        delay(0.2), callFunc([this] {
-                            lipsSprite->setImage("lips_1.png");
-                            currentStep = kTools;
-                        })));
+    restThenReturn(kTreatStep, [this] {
+        lipsSprite->setImage("lips_1.png");
+        currentStep = kTools;
+    });
     app::play("ooch-03.mp3");
     app::burst(particleLayer, app::Burst::Event, lipsSprite->position(), 0.5);
     pulse(kTools, 1.0);
 }
 
 void DentiestView::finishTreatment() {
-    using namespace eng::act;
-    eng::Sprite* icon = toolIcons[kTools];
-    app::setOpacity(icon, Opacity::Disabled);
-    toolDone[kTools] = true;
-    icon->runAction(seq(delay(0.8), moveTo(0.3, app::scaled(*this, kSteps[kTools].home)),
-                        delay(0.2), callFunc([this, icon] {
-                            icon->setImage("DV_icon_6.png");
-                            icon->setScale(kIconScale * scalefactorx, kIconScale * scalefactory);
-                            selectedTool = 0;
-                            currentStep = kDone;
-                            lipsSprite->setImage("lips_1.png");
-                        })));
+    restThenReturn(kTools, [this] {
+        eng::Sprite* icon = toolIcons[kTools];
+        icon->setImage("DV_icon_6.png");
+        icon->setScale(kIconScale * scalefactorx, kIconScale * scalefactory);
+        selectedTool = 0;
+        currentStep = kDone;
+        lipsSprite->setImage("lips_1.png");
+    });
     app::play("ooooh.mp3");
     app::burst(particleLayer, app::Burst::LevelComplete, bgSprite->position(), 0.5);
 }

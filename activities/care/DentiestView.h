@@ -5,6 +5,7 @@
 // comes with toothpaste and is rubbed over the teeth).
 
 #include <array>
+#include <functional>
 
 #include "app/drag.h"
 #include "app/paged_panel.h"
@@ -85,6 +86,7 @@ class DentiestView : public app::ScreenOf<DentiestView> {
     void openPanelWhenAllDone();
 
     void pulse(int icon, double pause);
+    void restThenReturn(int step, std::function<void()> then);
 
     app::DragSession drag{toolInHand};
     app::PagedPanel panel{toolPage, {.perPage = 3, .shownScale = 0.6f, .refreshDelay = 0.5}};
