@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/store.h"
+#include "main/game_names.h"
 #include "tests/jni/test_vm.h"
 
 namespace {
@@ -24,6 +25,8 @@ bool has(const std::vector<std::string>& calls, const std::string& call) {
 class GameLibrary : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The store files the library writes carry the game's word; read them as the game does.
+        handInGameNames();
         jnitest::TestVm::get().loadLibraryFromActivity(GF_GAME_LIBRARY);
     }
     void SetUp() override {
