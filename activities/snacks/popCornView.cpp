@@ -4,9 +4,9 @@
 #include "app/bursts.h"
 #include "app/hit_test.h"
 #include "app/layout.h"
-#include "app/log.h"
 #include "app/opacity.h"
 #include "app/sound.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "menus/overlays.h"
 #include "menus/setting_penal.h"
@@ -181,7 +181,7 @@ void popCornView::takeTarget(eng::Vec2 p) {
     if (!holds(target, p)) return;
     if (rule->onlyWhenActive && !app::isActive(target)) return;
     touchTaken = true;
-    if (rule->debugLine != nullptr) app::log::debug(rule->debugLine);
+    if (rule->debugLine != nullptr) eng::log::debug("%s", rule->debugLine);
     // Taken again while it still glides home: the finger wins, the glide stops.
     if (target == scoop) stopScoopReturn();
     if (rule->sound != nullptr) app::play(rule->sound);

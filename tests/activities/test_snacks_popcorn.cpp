@@ -5,7 +5,7 @@
 #include <string>
 
 #include "activities/snacks/popCornView.h"
-#include "app/log.h"
+#include "engine/core/log.h"
 #include "engine/headless/recording.h"
 #include "snacks_fixture.h"
 
@@ -271,15 +271,15 @@ TEST_F(PopcornTest, TheBackKeySilencesTheStove) {
 
 TEST_F(PopcornTest, StepLinesGoToTheDebugLogOnlyWhenItIsOn) {
     std::vector<std::string> lines;
-    app::log::setSink([&](app::log::Level level, std::string_view line) {
-        if (level == app::log::Level::Debug) lines.emplace_back(line);
+    eng::log::setSink([&](eng::log::Level level, const std::string& line) {
+        if (level == eng::log::Level::Debug) lines.push_back(line.substr(line.rfind(": ") + 2));
     });
     playTo(6);  // off by default: steps 4 and 5 say nothing
     EXPECT_TRUE(lines.empty());
-    app::log::setDebugEnabled(true);
+    eng::log::setMinimumLevel(eng::log::Level::Debug);
     playTo(11);
-    app::log::setDebugEnabled(false);
-    app::log::setSink(nullptr);
+    eng::log::setMinimumLevel(eng::log::Level::Info);
+    eng::log::setSink(nullptr);
     const std::vector<std::string> expected = {"==6===close pan top", "==7===stove btn on",
                                                "==8===stove btn off", "==9=open pan top",
                                                "==10=scoobe"};
