@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -225,6 +226,63 @@ TEST(AssetgenSound, OneShotsStartAndEndInSilence) {
     for (float v : s) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.5f);
     EXPECT_LE(peak, 0.9f) << "normalised below full scale, never clipped";
+}
+
+// Sounds of one family play equally loud, so no click or voice jumps out of the others.
+TEST(AssetgenSound, EachFamilyPlaysWithinThreeDecibels) {
+    std::string text, error;
+    ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
+    std::vector<assetgen::Row> rows;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    const std::vector<std::vector<std::string>> families = {
+        {"btnClick.mp3", "button_click.mp3", "Button_Click.mp3"},
+        {"mmmm-01.mp3", "girl_sad.mp3", "ooooh.mp3", "ooch-03.mp3"},
+        {"machine.mp3", "tool3_shaver.mp3"},
+        {"pouring_water.mp3", "add_flour.mp3", "drop_oil.mp3", "rub.mp3", "brushNew.mp3",
+         "tool_10_wiper.mp3"},
+    };
+    for (const auto& family : families) {
+        double lo = 0, hi = -200;
+        for (const std::string& file : family) {
+            auto row = std::find_if(rows.begin(), rows.end(),
+                                    [&](const assetgen::Row& r) { return r.file == file; });
+            ASSERT_NE(row, rows.end()) << file;
+            std::vector<float> s;
+            ASSERT_TRUE(assetgen::synthSound(row->recipe, row->seconds, row->loop, s, error))
+                << file << ": " << error;
+            double db = assetgen::loudnessDb(s);
+            lo = std::min(lo, db), hi = std::max(hi, db);
+            float peak = 0;
+            for (float v : s) peak = std::max(peak, std::fabs(v));
+            EXPECT_LE(peak, 0.71f) << file << " peaks above the ceiling";
+        }
+        EXPECT_LE(hi - lo, 3.0) << family.front() << "'s family spans " << lo << ".." << hi;
+    }
+}
+
+// A formant voice puts its energy where the vowel's resonances are: a hummed "mm" darkest, an
+// open "ah" brightest. Brightness here is the level of the signal's slope against the signal.
+TEST(AssetgenSound, VoicesShapeTheirVowels) {
+    auto brightness = [](const char* recipe) {
+        std::vector<float> s;
+        std::string error;
+        EXPECT_TRUE(assetgen::synthSound(recipe, 0.5, false, s, error)) << error;
+        double a = 0, d = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            a += double(s[i]) * s[i], d += double(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+        return std::sqrt(d / a);
+    };
+    double mm = brightness("voice 300 vowel=mm breath=0"),
+           oo = brightness("voice 300 vowel=oo breath=0"),
+           ah = brightness("voice 300 vowel=ah breath=0");
+    EXPECT_LT(mm, oo);
+    EXPECT_LT(oo * 1.3, ah);
+    std::vector<float> s;
+    std::string error;
+    EXPECT_FALSE(assetgen::synthSound("voice 300 vowel=uh", 0.5, false, s, error));
+    EXPECT_NE(error.find("vowel wants mm, oo"), std::string::npos) << error;
+    EXPECT_FALSE(assetgen::synthSound("voice 20", 0.5, false, s, error));
 }
 
 TEST(AssetSourceScan, FindsNamesAndPatternsButNotComments) {

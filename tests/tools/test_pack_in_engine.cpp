@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +44,8 @@ TEST(AssetPackInEngine, EveryParticleFileLoadsWithItsOwnTexture) {
 }
 
 // Decoded through SDL_mixer as the desktop game plays them, every sound is exactly its manifest
-// length: the MP3 encoder's priming silence is trimmed, so looping effects loop without a gap.
+// length: the MP3 encoder's priming silence is trimmed, so looping effects loop without a gap;
+// and none of them clips.
 TEST(AssetPackInEngine, SoundsDecodeToTheirExactLength) {
     std::string text;
     ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
@@ -59,7 +64,18 @@ TEST(AssetPackInEngine, SoundsDecodeToTheirExactLength) {
         Mix_Chunk* chunk = Mix_LoadWAV((kPack / r.file).c_str());
         ASSERT_NE(chunk, nullptr) << r.file << ": " << Mix_GetError();
         long samples = long(chunk->alen / 2);
+        // No file clips once decoded: the encoder's ringing must not reach full scale.
+        const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+        long clipped = 0;
+        int peak = 0;
+        for (long i = 0; i < samples; ++i) {
+            int a = std::abs(int(pcm[i]));
+            peak = std::max(peak, a);
+            clipped += a >= 32767;
+        }
         Mix_FreeChunk(chunk);
+        EXPECT_EQ(clipped, 0) << r.file << " clips (peak " << peak << ")";
+        EXPECT_LT(peak, 32000) << r.file << " leaves no headroom";
         EXPECT_NEAR(samples, std::lround(r.seconds * 44100), 2)
             << r.file << (r.loop ? " (loops)" : "");
     }

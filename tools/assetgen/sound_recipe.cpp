@@ -15,6 +15,18 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCrossfade = 0.05;  // seconds of tail folded into the head of a loop
+// The highest sample: 3 dB under full scale leaves room for the MP3 encoder's ringing, which
+// pushed sharp noises over full scale once decoded.
+constexpr double kCeiling = 0.7;
+
+// Soft knee from 0.55 up: nothing reaches the ceiling, quiet parts are untouched.
+double limit(double x) {
+    constexpr double kKnee = 0.55;
+    double a = std::fabs(x);
+    if (a <= kKnee) return x;
+    double over = (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+    return std::copysign(kKnee + over, x);
+}
 
 double wave(const std::string& kind, double phase) {
     double p = phase - std::floor(phase);  // 0..1
@@ -59,7 +71,77 @@ struct Voice {
     }
 };
 
+// Formants of a child's voice (Hz, bandwidth Hz, gain): F1 to F3 of a few vowels and the nasal
+// murmur of a hummed "mmm" (mouth closed: a strong low resonance, the rest damped).
+struct Formant {
+    double hz, bw, gain;
+};
+struct Vowel {
+    const char* name;
+    Formant f[3];
+};
+// clang-format off
+constexpr Vowel kVowels[] = {
+    {.name = "mm", .f = {{ 290,  90, 1.0}, {1150, 200, 0.06}, {2600, 300, 0.02}}},
+    {.name = "oo", .f = {{ 430, 100, 1.0}, {1170, 140, 0.35}, {3260, 250, 0.06}}},
+    {.name = "oh", .f = {{ 600, 110, 1.0}, {1100, 140, 0.45}, {3200, 250, 0.08}}},
+    {.name = "aw", .f = {{ 760, 120, 1.0}, {1140, 140, 0.55}, {3180, 250, 0.1}}},
+    {.name = "ah", .f = {{1000, 140, 1.0}, {1400, 160, 0.6},  {3170, 250, 0.12}}},
+    {.name = "eh", .f = {{ 690, 110, 1.0}, {2610, 200, 0.3},  {3570, 250, 0.12}}},
+    {.name = "ee", .f = {{ 370,  90, 1.0}, {3200, 200, 0.25}, {3730, 250, 0.15}}},
+};
+// clang-format on
+
+const Vowel* findVowel(const std::string& name) {
+    for (const Vowel& v : kVowels)
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+// The level a harmonic at `hz` comes out of the vocal tract with, between vowels a and b (t 0..1).
+double tract(const Vowel& a, const Vowel& b, double t, double hz) {
+    double g = 0;
+    for (int k = 0; k < 3; ++k) {
+        double f = a.f[k].hz + (b.f[k].hz - a.f[k].hz) * t;
+        double bw = a.f[k].bw + (b.f[k].bw - a.f[k].bw) * t;
+        double gain = a.f[k].gain + (b.f[k].gain - a.f[k].gain) * t;
+        double x = (hz - f) / (bw / 2);
+        g += gain / (1 + x * x);
+    }
+    return g;
+}
+
+// Cascaded one-pole filters: order 1 is a gentle 6 dB an octave, 3 a steep 18 dB.
+struct OnePoles {
+    double a = 1;
+    double z[4] = {0, 0, 0, 0};
+    int order = 1;
+    OnePoles(double hz, int n) : a(1 - std::exp(-2 * kPi * hz / kSampleRate)), order(n) {}
+    double low(double x) {
+        for (int k = 0; k < order; ++k) x = z[k] += a * (x - z[k]);
+        return x;
+    }
+};
+
 }  // namespace
+
+double loudnessDb(const std::vector<float>& samples) {
+    // RMS over the 10 ms blocks that sound (within 30 dB of the loudest), so a short voice and
+    // one followed by silence of the same level measure the same.
+    constexpr size_t kBlock = kSampleRate / 100;
+    std::vector<double> blocks;
+    for (size_t at = 0; at + kBlock <= samples.size(); at += kBlock) {
+        double acc = 0;
+        for (size_t i = at; i < at + kBlock; ++i) acc += double(samples[i]) * samples[i];
+        blocks.push_back(acc / kBlock);
+    }
+    if (blocks.empty()) return -120;
+    double loudest = *std::max_element(blocks.begin(), blocks.end()), acc = 0;
+    int counted = 0;
+    for (double b : blocks)
+        if (b >= loudest * 1e-3) acc += b, ++counted;
+    return acc > 0 ? 10 * std::log10(acc / counted) : -120;
+}
 
 bool synthSound(const std::string& recipe, double seconds, bool loop, std::vector<float>& out,
                 std::string& error) {
@@ -69,6 +151,7 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
     size_t n = size_t(total * kSampleRate);
     std::vector<double> mix(n, 0.0);
     std::vector<std::pair<double, double>> wobble;  // am (rate, depth)
+    double targetDb = 0;                            // level: RMS in dB full scale; 0 none
     auto snap = [&](double hz) {
         // Whole cycles per loop: the waveform meets itself at the seam.
         return loop ? std::max(1.0, std::round(hz * seconds)) / seconds : hz;
@@ -77,7 +160,8 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
         OpReader r(op);
         Voice v;
         v.loop = loop;
-        if (op.name == "tone" || op.name == "notes" || op.name == "noise") {
+        if (op.name == "tone" || op.name == "notes" || op.name == "noise" || op.name == "voice" ||
+            op.name == "bubbles") {
             v.at = r.opt("at", 0);
             v.len = r.opt("len", total - v.at);
             v.amp = r.opt("amp", 0.4);
@@ -88,7 +172,9 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
         }
         if (op.name == "tone") {
             r.expectArgs(1, 1);
-            r.onlyOptions({"at", "len", "amp", "wave", "attack", "decay", "vib"});
+            r.onlyOptions({"at", "len", "amp", "wave", "attack", "decay", "vib", "lp"});
+            double toneLp = r.opt("lp", 0);
+            if (toneLp < 0) r.fail("lp wants Hz");
             const std::string& f = r.str(0);
             size_t colon = f.find(':');
             double f0 = 0, f1 = 0;
@@ -108,15 +194,22 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             }
             if (f0 == f1) f0 = f1 = snap(f0);
             double phase = 0;
+            // A motor's buzz through its housing: the saw's top harmonics taken off.
+            OnePoles housing(toneLp > 0 ? toneLp : 20000, 2);
             size_t s0 = size_t(v.at * kSampleRate),
                    s1 = std::min(n, size_t((v.at + v.len) * kSampleRate));
-            for (size_t i = s0; i < s1; ++i) {
+            // A filtered loop is run once ahead so the filter is settled at the seam.
+            size_t warm = loop && toneLp > 0 ? s1 - s0 : 0;
+            for (size_t j = 0; j < warm + (s1 - s0); ++j) {
+                size_t i = s0 + j % std::max<size_t>(1, s1 - s0);
                 double t = double(i - s0) / kSampleRate;
                 double hz = f0 + (f1 - f0) * (t / v.len);
                 if (vib[0] > 0)
                     hz *= std::pow(2.0, vib[1] / 12 * std::sin(2 * kPi * snap(vib[0]) * t));
                 phase += hz / kSampleRate;
-                mix[i] += wave(w, phase) * v.envelope(t);
+                double x = wave(w, phase) * v.envelope(t);
+                if (toneLp > 0) x = housing.low(x) * 1.6;
+                if (j >= warm) mix[i] += x;
             }
         } else if (op.name == "notes") {
             r.onlyOptions({"at", "len", "amp", "wave", "attack", "decay", "step"});
@@ -149,17 +242,17 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             }
         } else if (op.name == "noise") {
             r.expectArgs(0, 0);
-            r.onlyOptions({"at", "len", "amp", "lp", "hp", "attack", "decay", "swell"});
+            r.onlyOptions({"at", "len", "amp", "lp", "hp", "attack", "decay", "swell", "order"});
             double lp = r.opt("lp", 8000), hp = r.opt("hp", 0);
+            int order = int(r.opt("order", 1));
+            if (order < 1 || order > 4) r.fail("order wants 1..4");
             bool swell = r.opt("swell", 0) != 0;
             if (lp <= 0 || hp < 0) r.fail("lp and hp want positive Hz");
             if (!r.ok()) {
                 error = r.error();
                 return false;
             }
-            double aLp = 1 - std::exp(-2 * kPi * lp / kSampleRate);
-            double aHp = 1 - std::exp(-2 * kPi * std::max(hp, 1.0) / kSampleRate);
-            double low = 0, base = 0;
+            OnePoles lowPass(lp, order), highPassBase(std::max(hp, 1.0), order);
             uint32_t seed = uint32_t(op.index * 7919 + 17);
             size_t s0 = size_t(v.at * kSampleRate),
                    s1 = std::min(n, size_t((v.at + v.len) * kSampleRate));
@@ -172,9 +265,11 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             for (size_t i = 0; i < buf.size(); ++i) {
                 seed = seed * 1664525u + 1013904223u;
                 double white = (seed >> 8) / 8388608.0 - 1;
-                low += aLp * (white - low);
-                base += aHp * (low - base);
-                double s = hp > 0 ? low - base : low;
+                double low = lowPass.low(white);
+                // High pass: what is left after the low part is taken away.
+                double s = hp > 0 ? low - highPassBase.low(low) : low;
+                // Steeper filters pass less: keep the level of the order-1 noise.
+                s *= 1 + 0.6 * (order - 1);
                 double t = double(i) / kSampleRate;
                 double e = fold ? v.amp : v.envelope(t);
                 if (swell) e *= std::sin(kPi * std::min(1.0, t / v.len));
@@ -186,6 +281,89 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
                 buf[i] = buf[i] * t + buf[body + i] * (1 - t);
             }
             for (size_t i = 0; i < body; ++i) mix[s0 + i] += buf[i];
+        } else if (op.name == "voice") {
+            // Additive formant synthesis: the harmonics of a gliding pitch, each weighted by
+            // the vocal tract of a vowel (or a glide between two), so "mmm", "ooh" and "aww"
+            // sound sung by a child rather than played on an instrument.
+            r.expectArgs(1, 1);
+            r.onlyOptions({"at", "len", "amp", "attack", "decay", "vib", "vowel", "breath"});
+            const std::string& f = r.str(0);
+            size_t colon = f.find(':');
+            double f0 = 0, f1 = 0;
+            if (!parseNumber(f.substr(0, colon), f0) ||
+                (colon != std::string::npos && !parseNumber(f.substr(colon + 1), f1)))
+                r.fail("pitch '" + f + "' wants Hz or Hz:Hz");
+            if (colon == std::string::npos) f1 = f0;
+            if (f0 < 60 || f1 < 60 || f0 > 1200 || f1 > 1200) r.fail("pitch wants 60..1200 Hz");
+            std::string vw = r.optStr("vowel", "ah");
+            size_t vc = vw.find(':');
+            const Vowel* va = findVowel(vw.substr(0, vc));
+            const Vowel* vb = vc == std::string::npos ? va : findVowel(vw.substr(vc + 1));
+            if (!va || !vb) r.fail("vowel wants mm, oo, oh, aw, ah, eh or ee (or A:B to glide)");
+            std::vector<double> vib{5.5, 0.25};
+            if (r.has("vib") && !parseList(r.optStr("vib", ""), vib, 2))
+                r.fail("vib wants hz,semitones");
+            double breath = r.opt("breath", 0.04);
+            if (!r.ok()) {
+                error = r.error();
+                return false;
+            }
+            if (v.attack < 0.03) v.attack = 0.03;  // a voice swells in, it does not click on
+            size_t s0 = size_t(v.at * kSampleRate),
+                   s1 = std::min(n, size_t((v.at + v.len) * kSampleRate));
+            std::vector<double> phases(64, 0.0);
+            uint32_t seed = uint32_t(op.index * 104729 + 3);
+            double breathLow = 0;
+            for (size_t i = s0; i < s1; ++i) {
+                double t = double(i - s0) / kSampleRate, u = t / v.len;
+                double hz = f0 + (f1 - f0) * u;
+                hz *= std::pow(2.0, vib[1] / 12 * std::sin(2 * kPi * vib[0] * t));
+                double s = 0;
+                for (size_t k = 1; k <= phases.size() && k * hz < 5500; ++k) {
+                    phases[k - 1] += k * hz / kSampleRate;
+                    // A glottal source falls about 12 dB an octave; the tract shapes it.
+                    s += std::sin(2 * kPi * phases[k - 1]) / double(k) * tract(*va, *vb, u, k * hz);
+                }
+                seed = seed * 1664525u + 1013904223u;
+                breathLow += 0.2 * ((seed >> 8) / 8388608.0 - 1 - breathLow);
+                mix[i] += (s + breath * breathLow * 8) * v.envelope(t);
+            }
+        } else if (op.name == "bubbles") {
+            // Water: many small bubbles, each a short sine whose pitch rises as it shrinks.
+            r.expectArgs(1, 1);
+            r.onlyOptions({"at", "len", "amp", "lo", "hi", "seed"});
+            int count = int(r.num(0));
+            double lo = r.opt("lo", 500), hi = r.opt("hi", 1800);
+            uint32_t seed = uint32_t(r.opt("seed", 1)) * 2654435761u + 7;
+            if (count < 1 || count > 2000) r.fail("bubbles wants 1..2000");
+            if (lo <= 0 || hi < lo || hi > 8000) r.fail("lo and hi want 0 < lo <= hi <= 8000 Hz");
+            if (!r.ok()) {
+                error = r.error();
+                return false;
+            }
+            auto next = [&] {
+                seed = seed * 1664525u + 1013904223u;
+                return (seed >> 8) / 16777216.0;
+            };
+            for (int b = 0; b < count; ++b) {
+                double start = v.at + next() * std::max(0.0, v.len - 0.05);
+                double hz = lo * std::pow(hi / lo, next()), life = 0.012 + 0.03 * next();
+                double level = v.amp * (0.4 + 0.6 * next());
+                size_t s0 = size_t(start * kSampleRate),
+                       s1 = std::min(n, size_t((start + life * 4) * kSampleRate));
+                double phase = 0;
+                for (size_t i = s0; i < s1; ++i) {
+                    double t = double(i - s0) / kSampleRate;
+                    phase += hz * (1 + 2.5 * t / life * 0.1) / kSampleRate;
+                    double e = std::exp(-t / life) * std::min(1.0, t / 0.002);
+                    mix[i] += std::sin(2 * kPi * phase) * e * level;
+                }
+            }
+        } else if (op.name == "level") {
+            r.expectArgs(1, 1);
+            r.onlyOptions({});
+            targetDb = r.num(0);
+            if (targetDb > -6 || targetDb < -40) r.fail("level wants -40..-6 dB (RMS)");
         } else if (op.name == "am") {
             r.expectArgs(2, 2);
             r.onlyOptions({});
@@ -193,7 +371,7 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             if (hz <= 0 || depth < 0 || depth > 1) r.fail("am wants a rate in Hz and a depth 0..1");
             if (r.ok()) wobble.push_back({snap(hz), depth});
         } else {
-            r.fail("unknown operation (tone, notes, noise, am)");
+            r.fail("unknown operation (tone, notes, noise, voice, bubbles, am, level)");
         }
         if (!r.ok()) {
             error = r.error();
@@ -209,9 +387,15 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
         error = "the recipe makes silence";
         return false;
     }
-    double g = peak > 0.89 ? 0.89 / peak : 1.0;
+    double g = kCeiling / peak;
+    if (targetDb != 0) {
+        // Loudness by RMS, so the sounds of a family (voices, clicks, machines) match; a peak
+        // above the ceiling is rounded off by the limiter below instead of turning all down.
+        std::vector<float> raw(mix.begin(), mix.end());
+        g = std::pow(10.0, (targetDb - loudnessDb(raw)) / 20);
+    }
     out.resize(n);
-    for (size_t i = 0; i < n; ++i) out[i] = float(mix[i] * g);
+    for (size_t i = 0; i < n; ++i) out[i] = float(limit(mix[i] * g));
     return true;
 }
 
