@@ -116,53 +116,7 @@ Load loadFile(const std::filesystem::path& path, std::map<std::string, bool>& ou
         case ReadStatus::Ok:
             break;
     }
-    const size_t eol = text.find('\n');
-    if (eol == std::string::npos) {
-        why = "no header line";
-        return Load::Bad;
-    }
-    std::istringstream header(text.substr(0, eol));
-    std::string magic, sum;
-    int version = 0;
-    size_t count = 0;
-    if (!(header >> magic >> version >> count >> sum) || magic != magicWord()) {
-        why = "not a store file";
-        return Load::Bad;
-    }
-    if (version != kVersion) {
-        why = "unknown version " + std::to_string(version);
-        return Load::Bad;
-    }
-    const std::string body = text.substr(eol + 1);
-    char expect[17];
-    std::snprintf(expect, sizeof expect, "%016" PRIx64, fnv1a(body));
-    if (sum != expect) {
-        why = "checksum mismatch (cut short or damaged)";
-        return Load::Bad;
-    }
-    std::map<std::string, bool> values;
-    std::istringstream lines(body);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t eq = line.rfind('=');
-        std::string key;
-        if (eq == std::string::npos || !unescapeKey(line.substr(0, eq), key)) {
-            why = "bad line \"" + line + "\"";
-            return Load::Bad;
-        }
-        const std::string v = line.substr(eq + 1);
-        if (v != "true" && v != "false") {
-            why = "bad value in \"" + line + "\"";
-            return Load::Bad;
-        }
-        values[key] = v == "true";
-    }
-    if (values.size() != count) {
-        why = "entry count mismatch";
-        return Load::Bad;
-    }
-    out = std::move(values);
-    return Load::Ok;
+    return parseStoreText(text, out, why) ? Load::Ok : Load::Bad;
 }
 
 std::filesystem::path tempPathOf(const std::filesystem::path& p) {
@@ -182,6 +136,60 @@ bool keepAside(const std::filesystem::path& path, std::filesystem::path& aside) 
 }
 
 }  // namespace
+
+std::string storeText(const std::map<std::string, bool>& values) {
+    return serialize(values);
+}
+
+bool parseStoreText(const std::string& text, std::map<std::string, bool>& out, std::string& why) {
+    const size_t eol = text.find('\n');
+    if (eol == std::string::npos) {
+        why = "no header line";
+        return false;
+    }
+    std::istringstream header(text.substr(0, eol));
+    std::string magic, sum;
+    int version = 0;
+    size_t count = 0;
+    if (!(header >> magic >> version >> count >> sum) || magic != magicWord()) {
+        why = "not a store file";
+        return false;
+    }
+    if (version != kVersion) {
+        why = "unknown version " + std::to_string(version);
+        return false;
+    }
+    const std::string body = text.substr(eol + 1);
+    char expect[17];
+    std::snprintf(expect, sizeof expect, "%016" PRIx64, fnv1a(body));
+    if (sum != expect) {
+        why = "checksum mismatch (cut short or damaged)";
+        return false;
+    }
+    std::map<std::string, bool> values;
+    std::istringstream lines(body);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t eq = line.rfind('=');
+        std::string key;
+        if (eq == std::string::npos || !unescapeKey(line.substr(0, eq), key)) {
+            why = "bad line \"" + line + "\"";
+            return false;
+        }
+        const std::string v = line.substr(eq + 1);
+        if (v != "true" && v != "false") {
+            why = "bad value in \"" + line + "\"";
+            return false;
+        }
+        values[key] = v == "true";
+    }
+    if (values.size() != count) {
+        why = "entry count mismatch";
+        return false;
+    }
+    out = std::move(values);
+    return true;
+}
 
 Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFileName) {
     std::string why;

@@ -12,6 +12,11 @@
 
 namespace eng {
 
+// The store file's text for these values, and back. parseStoreText is false (with `why`) for
+// text that is cut, damaged or not a store, leaving `out` as it was.
+std::string storeText(const std::map<std::string, bool>& values);
+bool parseStoreText(const std::string& text, std::map<std::string, bool>& out, std::string& why);
+
 class Store {
   public:
     // Reads `dir`/kFileName if present. An unreadable or corrupt file is moved aside to
