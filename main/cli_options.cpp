@@ -84,6 +84,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.seed = s;
+        } else if (arg == "--monkey") {
+            if (!value(v)) return false;
+            uint64_t n;
+            if (!parseWhole(v, n) || n < 1 || n > kMaxMonkeyEvents) {
+                error = "--monkey wants a number of events from 1 to " +
+                        std::to_string(kMaxMonkeyEvents) + ", not \"" + v + "\"";
+                return false;
+            }
+            out.monkeyEvents = static_cast<long>(n);
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int w, h;
@@ -99,6 +108,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     }
     if (out.autoplay && !out.scripts.empty()) {
         error = "--autoplay plays its own scripts; give it no --script";
+        return false;
+    }
+    if (out.monkeyEvents > 0 && (out.autoplay || !out.scripts.empty())) {
+        error = "--monkey plays by itself; give it no --script or --autoplay";
         return false;
     }
     return true;
@@ -124,6 +137,11 @@ Backspace is the back key, F11 toggles full screen.
   --autoplay         play every activity the game has, from the main menu, with
                      the bundled play scripts; exits 0 only when every activity
                      reached its end.
+  --monkey N         headless: N seeded random toddler events over every screen,
+                     each reached from the main menu by the bundled scripts or
+                     by the monkey itself; the same --seed replays the same run.
+                     Exits 1 naming the seed and the event on a failure (input
+                     off for more than 30 s of game time, a game that stops).
   --shots DIR        write screenshots into DIR (autoplay: one of every screen,
                      and relative `screenshot` files of scripts).
   --seed N           seed the random generator, so a run replays (default: 1

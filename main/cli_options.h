@@ -2,6 +2,7 @@
 // The command line of the glimmerfete program:
 //   glimmerfete [--headless] [--script FILE]... [--autoplay] [--shots DIR] [--seed N]
 //               [--assets DIR] [--data-dir DIR] [--settings FILE] [--fullscreen] [--size WxH]
+//               [--monkey N]
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,11 @@ struct Options {
     std::string settingsFile;
     bool fullscreen = false;
     std::optional<int> width, height;  // --size
+    long monkeyEvents = 0;             // --monkey N (0: no monkey run)
 };
+
+// A billion events is days of play even in a release build.
+inline constexpr long kMaxMonkeyEvents = 1000000000;
 
 // Parses argv (argv[0] is the program). On a mistake returns false and says what in `error`.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

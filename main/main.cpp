@@ -34,7 +34,7 @@ run::Plan makePlan(const cli::Options& o) {
     if (o.fullscreen) plan.fullscreen = true;
     if (o.width) plan.width = *o.width, plan.height = *o.height;
     // Scripts and autoplay replay from seed 1; a person's game differs from launch to launch.
-    const bool replaying = o.headless || o.autoplay || !o.scripts.empty();
+    const bool replaying = o.headless || o.autoplay || !o.scripts.empty() || o.monkeyEvents > 0;
     if (o.seed)
         plan.seed = *o.seed;
     else if (!replaying)
@@ -44,7 +44,7 @@ run::Plan makePlan(const cli::Options& o) {
     plan.scriptDir = run::bundledScripts();
     if (!o.dataDir.empty())
         plan.dataDir = o.dataDir;
-    else if (!o.headless)
+    else if (!o.headless && o.monkeyEvents == 0)
         plan.dataDir = run::defaultDataDir();
     return plan;
 }
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         std::cout << cli::helpText();
         return 0;
     }
-    if (options.headless && options.scripts.empty() && !options.autoplay) {
+    if (options.headless && options.scripts.empty() && !options.autoplay &&
+        options.monkeyEvents == 0) {
         std::cerr << "glimmerfete: --headless plays nothing by itself; give --script FILE or "
                      "--autoplay (see --help)\n";
         return 2;
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(plan.assetRoots.back(), ec))
         std::cerr << "glimmerfete: the asset pack is missing (" << plan.assetRoots.back().string()
                   << "); build the target assets or give --assets DIR\n";
+    if (options.monkeyEvents > 0) return run::monkey(plan);
     if (options.autoplay) return run::autoplay(plan);
     if (!options.scripts.empty()) return run::playScripts(plan);
     return run::playWindow(plan);

@@ -49,12 +49,19 @@ std::filesystem::path defaultSettingsFile();
 // Creates `dir` (and its parents) for this user only. False with `error` on failure.
 bool makePrivateDir(const std::filesystem::path& dir, std::string& error);
 
+// The screen classes a bundled script needs, from its "# needs: A B" line.
+std::vector<std::string> scriptNeeds(const std::filesystem::path& file);
+
 // The game in a window, played by a person. Returns the exit code.
 int playWindow(const Plan& plan);
 // Play scripts (headless or in a window). Prints "N passed, M failed"; returns 0, 1 or 2.
 int playScripts(const Plan& plan);
 // Every activity from the main menu by the bundled scripts, a screenshot of every screen.
 int autoplay(const Plan& plan);
+
+// `--monkey N`: N seeded toddler events headless over every registered screen, each reached by
+// navigation from a fresh launch. Returns 0, or 1 after a failure (named by seed and event).
+int monkey(const Plan& plan);
 
 // Lays the PNGs of `shots` (sorted by name) out as small pictures in one PNG.
 bool writeContactSheet(const std::vector<std::filesystem::path>& shots,

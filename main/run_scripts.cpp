@@ -54,20 +54,6 @@ void endGame(const Plan& plan, std::unique_ptr<automation::Driver>& d) {
     d.reset();
 }
 
-// The screen classes a bundled script needs, from its "# needs: A B" line.
-std::vector<std::string> needs(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::vector<std::string> classes;
-    while (std::getline(in, line)) {
-        const std::string key = "# needs:";
-        if (line.rfind(key, 0) != 0) continue;
-        std::istringstream words(line.substr(key.size()));
-        for (std::string w; words >> w;) classes.push_back(w);
-    }
-    return classes;
-}
-
 // Takes a picture of every screen once it has settled (it watches every frame): a second after it
 // arrived (the slide-ins done) with no fade or replacement under way; and one of how the run ended.
 class ScreenShooter {
@@ -110,6 +96,20 @@ class ScreenShooter {
 };
 
 }  // namespace
+
+// The screen classes a bundled script needs, from its "# needs: A B" line.
+std::vector<std::string> scriptNeeds(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::string> classes;
+    while (std::getline(in, line)) {
+        const std::string key = "# needs:";
+        if (line.rfind(key, 0) != 0) continue;
+        std::istringstream words(line.substr(key.size()));
+        for (std::string w; words >> w;) classes.push_back(w);
+    }
+    return classes;
+}
 
 int playScripts(const Plan& plan) {
     automation::RunResult total;
@@ -162,7 +162,7 @@ int autoplay(const Plan& plan) {
         for (const auto& file : scripts) {
             const std::string name = file.stem().string();
             std::string missing;
-            for (const std::string& cls : needs(file))
+            for (const std::string& cls : scriptNeeds(file))
                 if (!registry.has(cls)) missing += " " + cls;
             if (!missing.empty()) {
                 std::cout << "autoplay: " << name << ": not in this build (no" << missing << ")\n";
@@ -214,7 +214,7 @@ int autoplay(const Plan& plan) {
     // An activity in the build that no bundled script plays cannot be shown to reach its end.
     std::vector<std::string> covered;
     for (const auto& file : scripts)
-        for (const std::string& cls : needs(file)) covered.push_back(cls);
+        for (const std::string& cls : scriptNeeds(file)) covered.push_back(cls);
     int unplayed = 0;
     for (int code = 2; code <= 12; ++code) {
         const menus::Route* route = menus::findRoute(code);

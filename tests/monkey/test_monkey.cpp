@@ -1,8 +1,6 @@
-// The monkey: plays every screen the way a toddler does, with a seeded stream of odd input (taps
-// anywhere, drags off the screen, several fingers, touches that end without ever beginning, the
-// back key, the app sent away mid-drag, a sprite hammered with quick taps) and checks after every
-// step that the game still stands. Seeds are fixed and the game time is bounded, so a run is the
-// same every time and always ends.
+// The monkey: plays every screen the way a toddler does, with a seeded stream of odd input (the
+// Toddler of automation/monkey.h) and checks after every step that the game still stands. Seeds
+// are fixed and the game time is bounded, so a run is the same every time and always ends.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +17,7 @@
 #include "app/game_state.h"
 #include "app/screen_registry.h"
 #include "automation/driver.h"
+#include "automation/monkey.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "main/game_hooks.h"
@@ -39,7 +38,7 @@ automation::DriverOptions options(uint64_t seed) {
 class Monkey {
   public:
     Monkey(uint64_t seed, std::string startClass)
-        : seed_(seed), startClass_(std::move(startClass)), rng_(seed) {
+        : seed_(seed), startClass_(std::move(startClass)), toddler_(seed) {
         boot();
     }
 
@@ -73,210 +72,12 @@ class Monkey {
 
     void tick(int frames) { gameTime_ += frames * kFrame; }
 
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
-
-    // Mostly on the screen, sometimes well off it on any side.
-    eng::Vec2 anywhere() {
-        if (chance(0.15))
-            return {static_cast<float>(uniform(-600, 1700)),
-                    static_cast<float>(uniform(-500, 1300))};
-        return {static_cast<float>(uniform(0, 1023)), static_cast<float>(uniform(0, 767))};
-    }
-
-    // The centre of a drawn sprite, picked at random: where a child's finger goes first.
-    eng::Vec2 spritePoint() {
-        std::vector<eng::Vec2> points;
-        if (eng::Scene* scene = d_->director().runningScene()) collect(scene, points);
-        if (points.empty()) return anywhere();
-        return points[static_cast<size_t>(uniform(0, static_cast<int>(points.size()) - 1))];
-    }
-
-    static void collect(eng::Node* node, std::vector<eng::Vec2>& points) {
-        if (!node->imageName().empty() && automation::Driver::isDrawn(*node)) {
-            const eng::Rect box = node->worldBoundingBox();
-            points.push_back({box.midX(), box.midY()});
-        }
-        for (eng::Node* child : node->children()) collect(child, points);
-    }
-
-    eng::Vec2 target() { return chance(0.6) ? spritePoint() : anywhere(); }
-
-    std::vector<eng::Vec2> fingers(int n) {
-        std::vector<eng::Vec2> pts;
-        for (int i = 0; i < n; ++i) pts.push_back(target());
-        return pts;
-    }
-
-    static std::string at(eng::Vec2 p) {
-        std::ostringstream s;
-        s << p.x << "," << p.y;
-        return s.str();
-    }
-
-    // One random act of the child (each runs at least one frame, except background/foreground,
-    // which are always followed by frames here).
+    // One random act of the child.
     std::string oneStep() {
         ++steps_;
-        automation::Driver& d = *d_;
-        const int kind = uniform(0, 19);
-        switch (kind) {
-            case 0:
-            case 1: {
-                const eng::Vec2 p = target();
-                d.tap(p);
-                tick(2);
-                return "tap " + at(p);
-            }
-            case 2: {
-                const eng::Vec2 p = spritePoint();
-                const int n = uniform(3, 12);
-                for (int i = 0; i < n && !d.ended(); ++i) d.tap(p);
-                tick(2 * n);
-                return "quick taps x" + std::to_string(n) + " " + at(p);
-            }
-            case 3:
-            case 4: {
-                const eng::Vec2 a = target(), b = anywhere();
-                const int n = uniform(0, 40);
-                d.drag(a, b, n);
-                tick(n + 2);
-                return "drag " + at(a) + " -> " + at(b) + " in " + std::to_string(n);
-            }
-            case 5: {
-                // A drag that leaves the screen and ends out there.
-                const eng::Vec2 a = spritePoint();
-                const eng::Vec2 b{
-                    static_cast<float>(chance(0.5) ? uniform(-900, -1) : uniform(1025, 2200)),
-                    static_cast<float>(chance(0.5) ? uniform(-900, -1) : uniform(769, 1800))};
-                const int n = uniform(5, 30);
-                d.drag(a, b, n);
-                tick(n + 2);
-                return "drag off " + at(a) + " -> " + at(b);
-            }
-            case 6: {
-                const int n = uniform(2, 5);
-                const auto pts = fingers(n);
-                d.touches(eng::TouchPhase::Began, pts);
-                int frames = 1;
-                const int moves = uniform(0, 8);
-                auto moved = pts;
-                for (int i = 0; i < moves && !d.ended(); ++i) {
-                    for (auto& p : moved) p = {p.x + uniform(-80, 80), p.y + uniform(-80, 80)};
-                    d.touches(eng::TouchPhase::Moved, moved);
-                    ++frames;
-                }
-                if (!d.ended())
-                    d.touches(chance(0.3) ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended,
-                              moved);
-                tick(frames + 1);
-                return std::to_string(n) + " fingers, " + std::to_string(moves) + " moves";
-            }
-            case 7: {
-                const eng::Vec2 p = target();
-                d.press(p);
-                d.move({p.x + uniform(-50, 50), p.y + uniform(-50, 50)});
-                d.cancel(p);
-                tick(3);
-                return "press, move, cancel " + at(p);
-            }
-            case 8: {
-                const eng::Vec2 p = target();
-                d.move(p);
-                tick(1);
-                return "move with no began " + at(p);
-            }
-            case 9: {
-                const eng::Vec2 p = target();
-                if (chance(0.5)) {
-                    d.release(p);
-                    tick(1);
-                    return "ended with no began " + at(p);
-                }
-                d.touches(eng::TouchPhase::Ended, fingers(uniform(2, 5)));
-                tick(1);
-                return "several ended with no began";
-            }
-            case 10: {
-                d.keyBack();
-                tick(1);
-                return "back";
-            }
-            case 11: {
-                // Sent away in the middle of a drag; the finger comes up while the app is away or
-                // after it is back.
-                const eng::Vec2 p = target();
-                d.press(p);
-                d.move({p.x + 40, p.y + 30});
-                d.background();
-                const int away = uniform(0, 30);
-                const bool upWhileAway = chance(0.5);
-                if (upWhileAway) d.release({p.x + 60, p.y + 40});
-                d.frames(away);
-                d.foreground();
-                if (!upWhileAway) {
-                    d.move({p.x + 80, p.y + 50});
-                    d.release({p.x + 90, p.y + 60});
-                }
-                tick(away + 4);
-                return "away mid-drag for " + std::to_string(away) + " frames";
-            }
-            case 12: {
-                const eng::Vec2 p = target();
-                const int hold = uniform(30, 240);
-                d.press(p);
-                d.frames(hold);
-                d.release(p);
-                tick(hold + 2);
-                return "long press " + at(p);
-            }
-            case 13: {
-                // A finger that presses again before it ever came up.
-                const eng::Vec2 a = target(), b = target();
-                d.press(a);
-                d.press(b);
-                d.release(b);
-                tick(3);
-                return "began twice " + at(a) + " " + at(b);
-            }
-            case 14: {
-                // The back key while a finger is still dragging.
-                const eng::Vec2 p = spritePoint();
-                d.press(p);
-                d.move({p.x + uniform(-100, 100), p.y + uniform(-100, 100)});
-                d.keyBack();
-                const eng::Vec2 q = anywhere();
-                d.move(q);
-                d.release(q);
-                tick(5);
-                return "back mid-drag " + at(p) + " -> " + at(q);
-            }
-            case 15: {
-                // Edges and corners, where a box test is off by one if anywhere.
-                const float xs[] = {0, 1, 1023, 1024};
-                const float ys[] = {0, 1, 767, 768};
-                const eng::Vec2 p{xs[uniform(0, 3)], ys[uniform(0, 3)]};
-                d.tap(p);
-                tick(2);
-                return "edge tap " + at(p);
-            }
-            case 16:
-            case 17: {
-                // One picture carried onto another: how a child tries everything on everything,
-                // and what moves an activity on.
-                const eng::Vec2 a = spritePoint(), b = spritePoint();
-                const int n = uniform(2, 20);
-                d.drag(a, b, n);
-                tick(n + 2);
-                return "sprite onto sprite " + at(a) + " -> " + at(b);
-            }
-            default: {
-                const int n = uniform(1, 150);
-                d.frames(n);
-                tick(n);
-                return "wait " + std::to_string(n) + " frames";
-            }
-        }
+        const automation::Toddler::Act act = toddler_.act(*d_);
+        tick(act.frames);
+        return act.what;
     }
 
     void check(const std::string& what) {
@@ -366,7 +167,7 @@ class Monkey {
 
     uint64_t seed_;
     std::string startClass_;
-    std::mt19937_64 rng_;
+    automation::Toddler toddler_;
     std::unique_ptr<automation::Driver> d_;
     std::vector<std::string> log_;
     double gameTime_ = 0;
