@@ -1,15 +1,12 @@
 // The decorating screen: category pages, items on the cake, the hand-over through the settings
 // panel and the photo without the controls.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "activities/cake/cakeMakerView_3.h"
 #include "cake_fixture.h"
-#include "engine/core/renderer.h"
-#include "engine/core/texture.h"
 #include "menus/setting_penal.h"
+#include "photo_check.h"
 
 namespace {
 
@@ -192,48 +189,11 @@ TEST_F(DecoratingTest, SavedPictureLeavesOutTheCameraThePanelsAndTheSettings) {
     // pulse, and that button is one of the controls left out of the picture.
     d.wait(3.0);
 
-    eng::Node* controls[] = {v->cameraButton, v->categoryPanel, v->itemPanel, v->settingPanel};
-    for (eng::Node* n : controls) n->setVisible(false);
-    eng::Pixels expected;
-    ASSERT_TRUE(d.runtime().screenshot(expected));
-    for (eng::Node* n : controls) n->setVisible(true);
-    eng::Pixels withControls;
-    ASSERT_TRUE(d.runtime().screenshot(withControls));
-
-    d.tap(centre(v->cameraButton));
+    photo_check::expectPhotoWithout(
+        d, v->cameraButton, {v->cameraButton, v->categoryPanel, v->itemPanel, v->settingPanel},
+        "cake");
     EXPECT_EQ(d.soundCount("btn_camera.mp3"), 1);
-    for (eng::Node* n : controls) EXPECT_TRUE(n->isVisible());  // shown again at once
-    d.frames(2);
-    ASSERT_TRUE(d.fileExists("Image.png"));
     EXPECT_EQ(d.hostCalls("SaveImageAndroidJNI"), 1);
-    EXPECT_EQ(d.messages(), 1);
-
-    std::string error;
-    auto saved = eng::decodeImageFile(d.dataDir() / "Image.png", error);
-    ASSERT_TRUE(saved) << error;
-    ASSERT_EQ(saved->width, 1024);
-    ASSERT_EQ(saved->height, 768);
-    // Pixels off by more than a rounding step, against each reference picture.
-    const auto differing = [&](const eng::Pixels& ref) {
-        int count = 0;
-        for (size_t i = 0; i + 3 < ref.rgba.size() && i + 3 < saved->rgba.size(); i += 4)
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(ref.rgba[i + c]) - int(saved->rgba[i + c])) > 8) {
-                    ++count;
-                    break;
-                }
-        return count;
-    };
-    const int offExpected = differing(expected);
-    const int offWithControls = differing(withControls);
-    EXPECT_LT(offExpected, 200) << "the picture is not the screen without its controls";
-    EXPECT_GT(offWithControls, 2000) << "the controls should have made a visible difference";
-    if (offExpected >= 200) {
-        const auto keep = std::filesystem::temp_directory_path() / "cake_capture_actual.png";
-        std::filesystem::copy_file(d.dataDir() / "Image.png", keep,
-                                   std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << "saved the picture as " << keep;
-    }
 }
 
 }  // namespace
