@@ -24,13 +24,22 @@ bool toNumber(std::string_view s, double& out) {
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// Points are kept as floats: a finite double such as 1e60 would become infinity there. A million
+// design units is far beyond any screen and still exact to a hundredth in a float.
+constexpr double kMaxCoordinate = 1e6;
+
+bool toCoordinate(std::string_view s, double& out) {
+    return toNumber(s, out) && std::fabs(out) <= kMaxCoordinate;
+}
+
 bool toOffset(std::string_view s, eng::Vec2& out) {
     if (s.empty() || s.front() != '+') return false;
     s.remove_prefix(1);
     const size_t comma = s.find(',');
     if (comma == std::string_view::npos) return false;
     double dx, dy;
-    if (!toNumber(s.substr(0, comma), dx) || !toNumber(s.substr(comma + 1), dy)) return false;
+    if (!toCoordinate(s.substr(0, comma), dx) || !toCoordinate(s.substr(comma + 1), dy))
+        return false;
     out = {static_cast<float>(dx), static_cast<float>(dy)};
     return true;
 }
@@ -124,6 +133,9 @@ struct Words {
         double x, y;
         if (!toNumber(first.text, x)) fail("bad point \"" + first.text + "\" (X Y or @IMAGE)");
         y = number("Y of the point");
+        if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate)
+            fail("point " + first.text + " " + w[i - 1].text +
+                 " is off any screen (X and Y lie within -1000000..1000000)");
         p.xy = {static_cast<float>(x), static_cast<float>(y)};
         offsetWord(p);
         return p;

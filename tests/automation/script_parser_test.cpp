@@ -180,6 +180,10 @@ TEST(ScriptErrors, EveryMistakeNamesItsLine) {
         {"tap 1 2 +1,", "bad offset"},
         {"tap 1 2 3", "unexpected \"3\""},
         {"drag 1 2", "missing point"},
+        // Points are floats: a finite double beyond a float's range must not become infinity.
+        {"drag 1e60 2 3 4", "off any screen"},
+        {"tap 1 -1000000.5", "off any screen"},
+        {"tap @a.png +1e39,0", "bad offset"},
         {"drag 1 2 3 4 -1", "whole number"},
         {"touches began", "missing point"},
         {"touches pressed 1 2", "unknown touch phase"},
@@ -239,6 +243,7 @@ TEST(ScriptLeniency, LinesWrittenElsewhereMeanWhatTheySay) {
         {"tap @a.png# the star", "@a.png", 0},
         {"tap @a.png#2# the second star", "@a.png#2", 0},
         {"tap 100 200 +5,-5", "100 200 +5,-5", 0},
+        {"tap -1000000 1000000", "-1e+06 1e+06", 0},
         // A plus word without a comma is the next point, not an offset.
         {"drag @a.png +10 20", "@a.png | 10 20", 10},
         {"drag 1 2 @b.png +3,4 0", "1 2 | @b.png +3,4", 0},
