@@ -216,6 +216,8 @@ Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFi
     if (loadFile(temp, values_, tmpWhy) == Load::Ok) {
         std::cerr
             << "note: store recovered from the whole temporary file of an interrupted flush\n";
+        // The flush is finished for it: the whole file takes the store's name.
+        if (!keptUnreadable_) ::rename(temp.c_str(), path_.c_str());
     } else {
         values_.clear();
         ::unlink(temp.c_str());
