@@ -23,6 +23,7 @@ constexpr menus::OverlayRow kOverlays[] = {
     {.overlay = menus::Overlay::Hint},
 };
 
+// In rows whose image has no "%d" (chairs, arrows, mouth dots) the number only picks the slot.
 // clang-format off
 constexpr Row kParty[] = {
     {.image = "EV_bg.png", .at = {512, 384}, .slot = &EatingView::bgSprite},
