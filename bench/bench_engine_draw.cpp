@@ -1,6 +1,6 @@
-// Software-target drawing of a scene of N sprites, each running a repeat-forever sequence (the
-// scenes of bench_engine_update: moving, growing and turning). One iteration is one full
-// software frame: the scene's draw list built, rasterised onto a 1024 x 768 surface.
+// Software-target drawing of a scene of N sprites, upright, scaled and turned, spread over the
+// screen and moving. One iteration is one full software frame: the scene's draw list built,
+// rasterised onto a 1024 x 768 surface.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +41,9 @@ std::filesystem::path benchDir() {
     return dir;
 }
 
+// N sprites spread over the whole screen, a third each upright, scaled 1.5 and turned (by 15 to
+// 74 degrees), each gliding to and fro; the turned ones keep turning. So every frame measured
+// draws that mix, none of it off the screen.
 eng::headless::Runtime makeScene(int count) {
     eng::headless::Options options;
     options.writableDir = benchDir();
@@ -49,14 +52,28 @@ eng::headless::Runtime makeScene(int count) {
     auto scene = eng::Scene::create();
     for (int i = 0; i < count; ++i) {
         auto* s = scene->addChild(eng::Sprite::create("dot.png"));
-        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i / 1000));
+        // A scattered grid: neighbours in creation order land far apart.
+        s->setPosition(static_cast<float>(20 + (i * 37) % 984),
+                       static_cast<float>(20 + (i * 53 + i / 984) % 728));
         const double d = 0.2 + 0.01 * (i % 17);
-        s->runAction(eng::act::repeatForever(eng::act::seq(
-            eng::act::moveBy(d, {10, 5}), eng::act::scaleTo(d, 1.5f), eng::act::rotateBy(d, 90),
-            eng::act::moveBy(d, {-10, -5}), eng::act::scaleTo(d, 1.0f))));
+        auto glide = eng::act::repeatForever(
+            eng::act::seq(eng::act::moveBy(d, {10, 5}), eng::act::moveBy(d, {-10, -5})));
+        switch (i % 3) {
+            case 0:
+                s->runAction(std::move(glide));
+                break;
+            case 1:
+                s->setScale(1.5f);
+                s->runAction(std::move(glide));
+                break;
+            default:
+                s->setRotation(static_cast<float>(15 + i % 60));
+                s->runAction(std::move(glide));
+                s->runAction(eng::act::repeatForever(eng::act::rotateBy(1.0, 45)));
+                break;
+        }
     }
     rt.director->runWithScene(std::move(scene));
-    // Part-way through the sequences: a mix of upright, scaled and turned sprites.
     rt.frames(20);
     return rt;
 }

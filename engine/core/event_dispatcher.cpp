@@ -48,12 +48,23 @@ std::vector<Node*> EventDispatcher::keyOrder(const Scene& scene) {
     return topmostFirst(scene, [](const Node* n) { return n->hasKeyListener(); });
 }
 
+const std::vector<Node*>& EventDispatcher::cached(CachedOrder& cache, const Scene& scene,
+                                                  bool touch) {
+    const uint64_t now = listenerLayoutGeneration();
+    if (cache.scene != &scene || cache.generation != now) {
+        cache.nodes = touch ? touchOrder(scene) : keyOrder(scene);
+        cache.scene = &scene;
+        cache.generation = now;
+    }
+    return cache.nodes;
+}
+
 void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touches& touches) {
     // The listeners themselves are taken now, not just their nodes: one set during this dispatch
     // (even on a node that had another) waits for the next event, and one cleared or replaced by an
     // earlier handler gets nothing more. The copies keep each listener alive while it runs.
     std::vector<std::pair<Node*, std::shared_ptr<TouchListener>>> present;
-    for (Node* n : touchOrder(scene)) present.emplace_back(n, n->internals().touch);
+    for (Node* n : cached(touchCache_, scene, true)) present.emplace_back(n, n->internals().touch);
     for (const auto& [n, l] : present) {
         if (!stillIn(n, scene) || n->internals().touch != l) continue;
         const std::function<void(const Touches&)>* f = nullptr;
@@ -77,7 +88,7 @@ void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touc
 
 void EventDispatcher::dispatchKeyReleased(Scene& scene, int keyCode) {
     std::vector<std::pair<Node*, std::shared_ptr<KeyListener>>> present;
-    for (Node* n : keyOrder(scene)) present.emplace_back(n, n->internals().key);
+    for (Node* n : cached(keyCache_, scene, false)) present.emplace_back(n, n->internals().key);
     for (const auto& [n, l] : present) {
         if (!stillIn(n, scene) || n->internals().key != l) continue;
         if (l && *l) (*l)(keyCode);

@@ -2,6 +2,7 @@
 // Private to the engine: delivers touch and key-released events to the listeners of one scene,
 // topmost node first (reverse drawing order), with no swallowing.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -22,6 +23,18 @@ class EventDispatcher {
     // Nodes with a listener of the kind, topmost first (exposed for tests and the driver).
     static std::vector<Node*> touchOrder(const Scene& scene);
     static std::vector<Node*> keyOrder(const Scene& scene);
+
+  private:
+    // The last listener orders walked, kept until the tree's listener layout changes (see
+    // listenerLayoutGeneration): most events meet an unchanged tree, and a walk per event grows
+    // with the whole tree rather than with its listeners.
+    struct CachedOrder {
+        const Scene* scene = nullptr;
+        uint64_t generation = 0;
+        std::vector<Node*> nodes;
+    };
+    const std::vector<Node*>& cached(CachedOrder& cache, const Scene& scene, bool touch);
+    CachedOrder touchCache_, keyCache_;
 };
 
 }  // namespace eng

@@ -53,6 +53,7 @@ void Node::Internals::sortChildren() const {
 Node::Node() : internals_(std::make_unique<Internals>()) {}
 
 Node::~Node() {
+    listenerLayoutChanged();
     if (internals_->scheduler) internals_->scheduler->unlistAll(this);
     // Children go first, while this node is still whole.
     internals_->ordered.clear();
@@ -71,6 +72,7 @@ void Node::addChildNode(std::unique_ptr<Node> child, int zOrder, int tag) {
     internals_->owned.push_back(std::move(child));
     internals_->ordered.push_back(raw);
     internals_->orderDirty = true;
+    listenerLayoutChanged();
     if (running_) raw->setRunningRecursive(true);
 }
 
@@ -85,6 +87,7 @@ void Node::removeFromParent() {
     auto& ordered = p->internals_->ordered;
     ordered.erase(std::find(ordered.begin(), ordered.end(), this));
     parent_ = nullptr;
+    listenerLayoutChanged();
     setRunningRecursive(false);
     // NOTE: this node may be the one whose handler or callback is on the stack right now, so it
     // is only detached here; the director destroys it after the frame.
@@ -99,6 +102,7 @@ void Node::removeAllChildren() {
     std::vector<std::unique_ptr<Node>> kids = std::move(internals_->owned);
     internals_->owned.clear();
     internals_->ordered.clear();
+    listenerLayoutChanged();
     for (auto& k : kids) {
         k->parent_ = nullptr;
         k->setRunningRecursive(false);
@@ -130,6 +134,7 @@ void Node::setZOrder(int z) {
     zOrder_ = z;
     internals_->arrival = nextArrival();
     if (parent_) parent_->internals_->orderDirty = true;
+    listenerLayoutChanged();
 }
 
 void Node::setRunningRecursive(bool running) {
@@ -319,15 +324,18 @@ void Node::unscheduleAll() {
 
 void Node::setTouchListener(TouchListener listener) {
     internals_->touch = std::make_shared<TouchListener>(std::move(listener));
+    listenerLayoutChanged();
 }
 
 void Node::setKeyListener(KeyListener listener) {
     internals_->key = listener ? std::make_shared<KeyListener>(std::move(listener)) : nullptr;
+    listenerLayoutChanged();
 }
 
 void Node::clearListeners() {
     internals_->touch.reset();
     internals_->key.reset();
+    listenerLayoutChanged();
 }
 
 bool Node::hasTouchListener() const {

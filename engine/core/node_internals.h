@@ -23,6 +23,17 @@ struct CountStart {
     double elapsedAt(double now) const { return fromNextFrame ? 0 : now - t0; }
 };
 
+// Bumped by every change that can change which nodes listen and in what order (a node added,
+// removed, destroyed or given another z-order, a listener set or cleared), so the dispatcher can
+// keep its listener order between events instead of walking the whole tree for each one.
+inline uint64_t& listenerLayoutGeneration() {
+    static uint64_t generation = 1;
+    return generation;
+}
+inline void listenerLayoutChanged() {
+    ++listenerLayoutGeneration();
+}
+
 // Arming order of one-shot timers, engine-wide: due timers of one frame fire in this order (after
 // their due time), and timers armed while timers fire wait for the next frame.
 inline uint64_t& timerSeqCounter() {

@@ -198,6 +198,7 @@ Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFi
     if (main == Load::Ok) {
         // A temporary file beside a whole store is what a flush killed before its rename left.
         ::unlink(temp.c_str());
+        onDisk_ = serialize(values_);
         return;
     }
     if (main == Load::Bad) {
@@ -249,14 +250,21 @@ bool Store::flush() {
                   << " refused: the unreadable file there could not be moved aside\n";
         return false;
     }
+    std::string data = serialize(values_);
     std::error_code ec;
+    // Nothing changed since the last write: the file already holds these bytes (every screen
+    // build flushes, mostly the same values), so no write, fsync or rename is needed. A file gone
+    // from under us is written again.
+    if (onDisk_ && *onDisk_ == data && std::filesystem::is_regular_file(path_, ec)) return true;
+    onDisk_.reset();
     if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
     std::string error;
-    if (!replaceFile(path_, serialize(values_), error, tempPathOf(path_))) {
+    if (!replaceFile(path_, data, error, tempPathOf(path_))) {
         std::cerr << "error: store flush to " << path_.string() << " failed (" << error
                   << "); the old file is kept\n";
         return false;
     }
+    onDisk_ = std::move(data);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace eng {
@@ -29,7 +30,8 @@ class Store {
     bool getBool(const std::string& key, bool fallback = false) const;
     void setBool(const std::string& key, bool value);
     bool has(const std::string& key) const;
-    // Writes the whole store to disk (temporary file, fsync, rename). Returns false on failure,
+    // Writes the whole store to disk (temporary file, fsync, rename) unless the file already holds
+    // exactly these values (then it touches nothing). Returns false on failure,
     // keeping the old file intact; the values stay in memory.
     bool flush();
     const std::filesystem::path& path() const { return path_; }
@@ -40,6 +42,8 @@ class Store {
     mutable std::mutex mutex_;
     std::map<std::string, bool> values_;
     bool keptUnreadable_ = false;
+    // The bytes the store file is known to hold (loaded or last written); unset when unknown.
+    std::optional<std::string> onDisk_;
 };
 
 }  // namespace eng

@@ -157,6 +157,34 @@ TEST_F(StoreFlush, WritesATemporaryFileBesideItSyncsItRenamesItOverAndSyncsTheFo
     EXPECT_EQ(filesInDir(), std::vector<std::string>{eng::Store::kFileName});
 }
 
+// Every screen build flushes, mostly with nothing changed: such a flush touches no file, while a
+// changed value, or a store file gone from under it, is written again.
+TEST_F(StoreFlush, AFlushOfUnchangedValuesTouchesNoFile) {
+    eng::Store store(dir);
+    store.setBool("rectads", true);
+    ASSERT_TRUE(store.flush());
+    const auto opsOf = [&](auto&& change) {
+        change();
+        std::vector<FileOp> ops;
+        gWatched = &ops;
+        EXPECT_TRUE(store.flush());
+        gWatched = nullptr;
+        return ops.size();
+    };
+    EXPECT_EQ(opsOf([] {}), 0u) << "nothing changed";
+    EXPECT_EQ(opsOf([&] { store.setBool("rectads", true); }), 0u) << "set to what it was";
+    EXPECT_GT(opsOf([&] { store.setBool("rectads", false); }), 0u) << "a changed value";
+    EXPECT_GT(opsOf([&] { fs::remove(file()); }), 0u) << "the file gone";
+    EXPECT_FALSE(eng::Store(dir).getBool("rectads", true));
+    // A store that starts from its file knows what the file holds.
+    eng::Store reopened(dir);
+    std::vector<FileOp> ops;
+    gWatched = &ops;
+    EXPECT_TRUE(reopened.flush());
+    gWatched = nullptr;
+    EXPECT_TRUE(ops.empty());
+}
+
 // The child flushes under a limit of `limit` bytes a file; returns its exit code (0: the flush
 // said it worked, 1: it said it failed), or -1 if it died.
 int flushInAChildLimitedTo(const fs::path& dir, rlim_t limit) {
