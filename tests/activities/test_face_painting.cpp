@@ -176,12 +176,20 @@ TEST_F(FacePaintingTest, SettingsPanelComesOutOnEveryLiftOnceAllFiveCategoriesWe
     d.wait(0.6);
     EXPECT_EQ(panel.settingButtons[1]->position().x, 150);
     EXPECT_EQ(panel.settingButtons[3]->position().x, 330);
-    // Tucked away by hand, they come out again as soon as a finger lifts anywhere.
-    panel.Setting_btn_effect_Close();
-    d.wait(0.6);
-    EXPECT_EQ(panel.settingButtons[1]->tag(), 100);
-    d.tap({500, 700});
+    // The toggle's first tap counts as opening (the buttons stay out); its second tucks them
+    // away, but only until that finger lifts.
+    const eng::Vec2 toggle = centre(panel.settingButtons[0]);
+    d.tap(toggle);
+    d.wait(0.9);
+    EXPECT_TRUE(panel.isOpen);
     EXPECT_EQ(panel.settingButtons[1]->tag(), 10);
+    d.press(toggle);
+    EXPECT_FALSE(panel.isOpen);
+    EXPECT_EQ(panel.settingButtons[1]->tag(), 100);
+    d.release(toggle);
+    EXPECT_EQ(panel.settingButtons[1]->tag(), 10);
+    d.wait(0.6);
+    EXPECT_EQ(panel.settingButtons[1]->position().x, 150);
 }
 
 TEST_F(FacePaintingTest, PhotoShowsThePaintedGirlWithoutTheControls) {
