@@ -5,6 +5,8 @@
 #include "activities/cake/cakeMakerView_3.h"
 #include "activities/care/CleaningView.h"
 #include "activities/care/DentiestView.h"
+#include "activities/dressup/DressUpView.h"
+#include "activities/dressup/PartyView.h"
 #include "activities/dressup/FacePaintingView.h"
 #include "activities/dressup/PhotoBoothView.h"
 #include "activities/dressup/PhotoChooseView.h"
@@ -27,6 +29,8 @@ void registerActivityScreens(app::ScreenRegistry& registry) {
         popCornView,
         EatingView,
         WatchMovieView,
+        DressUpView,
+        PartyView,
         FacePaintingView,
         PhotoChooseView,
         PhotoBoothView,

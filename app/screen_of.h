@@ -3,6 +3,9 @@
 //     class DressUpView : public app::ScreenOf<DressUpView> { ... bool init() override; ... };
 // and it has DressUpView::create(), DressUpView::scene() and className() == "DressUpView", all
 // taken from the class itself. Its registry entry is app::entryOf<DressUpView>().
+// Screens that share one design derive from it through the second argument (a subclass of
+// Screen, whose constructors are inherited):
+//     class PartyView : public app::ScreenOf<PartyView, DressScreen> { ... };
 
 #include <memory>
 #include <string>
@@ -14,9 +17,10 @@
 
 namespace app {
 
-template <class Derived>
-class ScreenOf : public Screen {
+template <class Derived, class Base = Screen>
+class ScreenOf : public Base {
   public:
+    using Base::Base;
     // The static factory: the built screen, or null when its build failed.
     static std::unique_ptr<Derived> create() { return createScreen<Derived>(); }
     // The scene wrapper: an empty scene holding a new screen.
