@@ -1,6 +1,7 @@
 #include "activities/dressup/dress_screen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/bursts.h"
@@ -39,7 +40,8 @@ constexpr Row kPanelRows[] = {
     {.image = "common_down.png", .at = {934, 126}, .parent = &DressScreen::iconPanel, .slot = &DressScreen::downArrow},
 };
 // The three stacked images of each girl (body, the blinking sparkle, head), the same on both
-// screens.
+// screens: the girl's number, then the layer's.
+constexpr const char* kLayerImage = "PV_char_%d_%d.png";
 constexpr eng::Vec2 kLayerAt[kCharacters][3] = {
     {{631, 375}, {620, 685}, {610, 597}},
     {{599, 374}, {594, 674}, {616, 623}},
@@ -128,8 +130,8 @@ void DressScreen::slideIn(eng::Node& node, eng::Vec2 place) {
 
 void DressScreen::layOutCharacter() {
     for (int k = 1; k <= 3; ++k) {
-        const std::string image =
-            "PV_char_" + std::to_string(shownChar) + "_" + std::to_string(k) + ".png";
+        char image[32];
+        std::snprintf(image, sizeof image, kLayerImage, shownChar, k);
         auto* layer = addChild(eng::Sprite::create(image));
         layer->setScale(scalefactorx, scalefactory);
         slideIn(*layer, kLayerAt[shownChar - 1][k - 1]);
