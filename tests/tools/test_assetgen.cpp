@@ -52,6 +52,17 @@ class AssetgenRun : public ::testing::Test {
     fs::path dir_;
 };
 
+// The real manifest's rows (empty when it does not parse).
+std::vector<assetgen::Row> manifestRows() {
+    std::string text;
+    std::vector<assetgen::Row> rows;
+    std::vector<std::string> errors;
+    if (!assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text) ||
+        !assetgen::parseManifest(text, "manifest", rows, errors))
+        rows.clear();
+    return rows;
+}
+
 const char* kGoodImage = "ok.png | 8x8 | MainScreen | fill #ff0000\n";
 
 TEST_F(AssetgenRun, ABadRowIsReportedByLineAndFileAndNothingIsWritten) {
@@ -187,11 +198,9 @@ TEST(AssetgenImage, EmojiAreDrawnInTheirBoxAndTintedByBrightness) {
 // A looping effect (mixer motor, stove, shaver, knife) must end where it begins: the jump
 // across the seam is no bigger than the largest step inside the sound.
 TEST(AssetgenSound, LoopsJoinWithoutAClick) {
-    std::string text, error;
-    ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
-    std::vector<assetgen::Row> rows;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    std::string error;
+    const std::vector<assetgen::Row> rows = manifestRows();
+    ASSERT_FALSE(rows.empty());
     int loops = 0;
     for (const auto& r : rows) {
         if (r.kind != assetgen::Kind::Sound || !r.loop) continue;
@@ -230,11 +239,9 @@ TEST(AssetgenSound, OneShotsStartAndEndInSilence) {
 
 // Sounds of one family play equally loud, so no click or voice jumps out of the others.
 TEST(AssetgenSound, EachFamilyPlaysWithinThreeDecibels) {
-    std::string text, error;
-    ASSERT_TRUE(assetgen::readFile(std::string(GF_SOURCE_DIR) + "/assets/manifest", text));
-    std::vector<assetgen::Row> rows;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(assetgen::parseManifest(text, "manifest", rows, errors));
+    std::string error;
+    const std::vector<assetgen::Row> rows = manifestRows();
+    ASSERT_FALSE(rows.empty());
     const std::vector<std::vector<std::string>> families = {
         {"btnClick.mp3", "button_click.mp3", "Button_Click.mp3"},
         {"mmmm-01.mp3", "girl_sad.mp3", "ooooh.mp3", "ooch-03.mp3"},

@@ -71,6 +71,16 @@ struct Voice {
     }
 };
 
+// "F" or "F:F2" in the first argument: a steady or gliding frequency in Hz.
+void readGlide(OpReader& r, const char* what, double& f0, double& f1) {
+    const std::string& f = r.str(0);
+    size_t colon = f.find(':');
+    if (!parseNumber(f.substr(0, colon), f0) ||
+        (colon != std::string::npos && !parseNumber(f.substr(colon + 1), f1)))
+        r.fail(std::string(what) + " '" + f + "' wants Hz or Hz:Hz");
+    if (colon == std::string::npos) f1 = f0;
+}
+
 // Formants of a child's voice (Hz, bandwidth Hz, gain): F1 to F3 of a few vowels and the nasal
 // murmur of a hummed "mmm" (mouth closed: a strong low resonance, the rest damped).
 struct Formant {
@@ -175,13 +185,8 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             r.onlyOptions({"at", "len", "amp", "wave", "attack", "decay", "vib", "lp"});
             double toneLp = r.opt("lp", 0);
             if (toneLp < 0) r.fail("lp wants Hz");
-            const std::string& f = r.str(0);
-            size_t colon = f.find(':');
             double f0 = 0, f1 = 0;
-            if (!parseNumber(f.substr(0, colon), f0) ||
-                (colon != std::string::npos && !parseNumber(f.substr(colon + 1), f1)))
-                r.fail("frequency '" + f + "' wants Hz or Hz:Hz");
-            if (colon == std::string::npos) f1 = f0;
+            readGlide(r, "frequency", f0, f1);
             if (f0 <= 0 || f1 <= 0 || f0 > 20000 || f1 > 20000) r.fail("frequency out of range");
             std::string w = r.optStr("wave", "sine");
             if (!knownWave(w)) r.fail("wave wants sine, square, tri or saw");
@@ -287,13 +292,8 @@ bool synthSound(const std::string& recipe, double seconds, bool loop, std::vecto
             // sound sung by a child rather than played on an instrument.
             r.expectArgs(1, 1);
             r.onlyOptions({"at", "len", "amp", "attack", "decay", "vib", "vowel", "breath"});
-            const std::string& f = r.str(0);
-            size_t colon = f.find(':');
             double f0 = 0, f1 = 0;
-            if (!parseNumber(f.substr(0, colon), f0) ||
-                (colon != std::string::npos && !parseNumber(f.substr(colon + 1), f1)))
-                r.fail("pitch '" + f + "' wants Hz or Hz:Hz");
-            if (colon == std::string::npos) f1 = f0;
+            readGlide(r, "pitch", f0, f1);
             if (f0 < 60 || f1 < 60 || f0 > 1200 || f1 > 1200) r.fail("pitch wants 60..1200 Hz");
             std::string vw = r.optStr("vowel", "ah");
             size_t vc = vw.find(':');

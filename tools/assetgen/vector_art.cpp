@@ -1,9 +1,10 @@
 #include "tools/assetgen/vector_art.h"
 
+#include "tools/assetgen/manifest.h"
+
 #include <librsvg/rsvg.h>
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,13 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readText(const fs::path& p, std::string& out) {
-    std::ifstream f(p, std::ios::binary);
-    if (!f) return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
+bool readTextFile(const fs::path& p, std::string& out) {
+    return readFile(p.string(), out);
 }
 
 // librsvg reports through GError; this turns one into our error text and frees it.
@@ -62,7 +58,8 @@ bool viewBoxOf(RsvgHandle* h, double& w, double& h2) {
 
 bool EmojiSet::open(const fs::path& dir, std::string& error) {
     std::string iconsText, charsText;
-    if (!readText(dir / "icons.json", iconsText) || !readText(dir / "chars.json", charsText)) {
+    if (!readTextFile(dir / "icons.json", iconsText) ||
+        !readTextFile(dir / "chars.json", charsText)) {
         error = "the SVG emoji set is not in " + dir.string() +
                 " (./dev or the build installs it with npm from assets/emoji)";
         return false;
@@ -125,7 +122,7 @@ const Drawing* DrawingFolder::get(const std::string& name, std::string& error) {
     }
     auto d = std::make_unique<Drawing>();
     fs::path file = dir_ / (name + ".svg");
-    if (!readText(file, d->svg)) {
+    if (!readTextFile(file, d->svg)) {
         error = "no drawing " + file.string();
         return nullptr;
     }
