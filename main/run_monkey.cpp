@@ -56,16 +56,19 @@ void sayWhere() {
     (void)ignored;
 }
 
-extern "C" void onFatalSignal(int sig) {
+[[maybe_unused]] void onFatalSignal(int sig) {
     sayWhere();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
+// Under the sanitizers their own handlers report the fault (with its stack) and then call us;
+// elsewhere a fatal signal does.
 void installLastWords() {
-    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) ::signal(sig, onFatalSignal);
 #ifdef GF_HAS_SANITIZER
     __sanitizer_set_death_callback(sayWhere);
+#else
+    for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) ::signal(sig, onFatalSignal);
 #endif
 }
 
