@@ -14,33 +14,14 @@
 #include "app/game_state.h"
 #include "app/screen.h"
 #include "automation/driver.h"
+#include "screen_bench_util.h"
 
 namespace {
 
-// Just the three cake screens; the benchmark needs no menus and no host behaviour.
-automation::GameHooks cakeHooks() {
-    automation::GameHooks hooks;
-    hooks.makeScene = [](const std::string& cls) -> std::unique_ptr<eng::Scene> {
-        if (cls == "CakeMakerView") return app::makeScene<CakeMakerView>();
-        if (cls == "cakeMakerView_2") return app::makeScene<cakeMakerView_2>();
-        if (cls == "cakeMakerView_3") return app::makeScene<cakeMakerView_3>();
-        return nullptr;
-    };
-    hooks.getVar = app::getVar;
-    hooks.setVar = app::setVar;
-    hooks.resetState = app::resetGameState;
-    return hooks;
-}
-
-automation::DriverOptions cakeOptions() {
-    automation::DriverOptions o;
-    o.assetRoots = {GF_ASSET_DIR};
-    return o;
-}
-
 template <class Screen>
 void BM_BuildWarm(benchmark::State& state) {
-    automation::Driver d(cakeHooks(), cakeOptions());
+    automation::Driver d(screenHooks<CakeMakerView, cakeMakerView_2, cakeMakerView_3>(),
+                         benchOptions());
     benchmark::DoNotOptimize(app::makeScene<Screen>());  // fills the texture cache
     for (auto _ : state) {
         auto scene = app::makeScene<Screen>();
@@ -51,17 +32,11 @@ BENCHMARK(BM_BuildWarm<CakeMakerView>)->Name("BM_BuildWarm/CakeMakerView");
 BENCHMARK(BM_BuildWarm<cakeMakerView_2>)->Name("BM_BuildWarm/cakeMakerView_2");
 BENCHMARK(BM_BuildWarm<cakeMakerView_3>)->Name("BM_BuildWarm/cakeMakerView_3");
 
-CakeMakerView* runningBatter(automation::Driver& d) {
-    for (eng::Node* child : d.director().runningScene()->children())
-        if (auto* v = dynamic_cast<CakeMakerView*>(child)) return v;
-    return nullptr;
-}
-
 // A batter screen with the mixer just dropped into the bowl; false if the drop missed.
 bool startMixing(automation::Driver& d) {
     d.start("CakeMakerView");
     d.wait(0.7);
-    CakeMakerView* v = runningBatter(d);
+    CakeMakerView* v = runningScreen<CakeMakerView>(d);
     v->seqNo = 5;
     const eng::Rect mixer = v->mixer->worldBoundingBox();
     const eng::Rect bowl = v->bowlBack->worldBoundingBox();
@@ -72,7 +47,8 @@ bool startMixing(automation::Driver& d) {
 // One frame of the mixing animation; `draw` adds building the frame's draw list, what a window
 // hands to its renderer (the rasterising itself is the renderer's and not counted here).
 void mixingFrames(benchmark::State& state, bool draw) {
-    automation::Driver d(cakeHooks(), cakeOptions());
+    automation::Driver d(screenHooks<CakeMakerView, cakeMakerView_2, cakeMakerView_3>(),
+                         benchOptions());
     if (!startMixing(d)) {
         state.SkipWithError("the mixer did not land in the bowl");
         return;

@@ -13,32 +13,9 @@
 #include "app/timers.h"
 #include "automation/driver.h"
 #include "engine/core/renderer.h"
+#include "screen_bench_util.h"
 
 namespace {
-
-automation::GameHooks pizzaHooks() {
-    automation::GameHooks hooks;
-    hooks.makeScene = [](const std::string& cls) -> std::unique_ptr<eng::Scene> {
-        if (cls == "PizzaView") return PizzaView::scene();
-        return nullptr;
-    };
-    hooks.getVar = app::getVar;
-    hooks.setVar = app::setVar;
-    hooks.resetState = app::resetGameState;
-    return hooks;
-}
-
-automation::DriverOptions pizzaOptions() {
-    automation::DriverOptions o;
-    o.assetRoots = {GF_ASSET_DIR};
-    return o;
-}
-
-PizzaView* runningPizza(automation::Driver& d) {
-    for (eng::Node* child : d.director().runningScene()->children())
-        if (auto* v = dynamic_cast<PizzaView*>(child)) return v;
-    return nullptr;
-}
 
 // Twenty pieces each from bowls 1 and 2, then twenty from bowl 6 with bowls 4 and 5 marked used
 // up, so the last piece starts the bake; then the grill slides under the pizza. True when the
@@ -46,7 +23,7 @@ PizzaView* runningPizza(automation::Driver& d) {
 bool bakeWithSixtyPieces(automation::Driver& d) {
     d.start("PizzaView");
     d.wait(1.5);
-    PizzaView* v = runningPizza(d);
+    PizzaView* v = runningScreen<PizzaView>(d);
     const auto topWith = [&](int k) {
         d.tap(v->bowlSprites[static_cast<size_t>(k)]->position());
         for (int i = 0; i < PizzaView::kPiecesPerBowl; ++i)
@@ -68,7 +45,7 @@ bool bakeWithSixtyPieces(automation::Driver& d) {
 enum class Work { Frame, FrameAndDrawList, FrameRasterised };
 
 void bakingFrames(benchmark::State& state, Work work) {
-    automation::Driver d(pizzaHooks(), pizzaOptions());
+    automation::Driver d(screenHooks<PizzaView>(), benchOptions());
     if (!bakeWithSixtyPieces(d)) {
         state.SkipWithError("the bake did not start with 60 pieces on the pizza");
         return;
@@ -79,7 +56,7 @@ void bakingFrames(benchmark::State& state, Work work) {
         return;
     }
     // The grill stays under the pizza for the whole run: the bake's end is called off.
-    app::disarm<&PizzaView::showBakedPizza>(*runningPizza(d));
+    app::disarm<&PizzaView::showBakedPizza>(*runningScreen<PizzaView>(d));
     for (auto _ : state) {
         d.director().frame(1.0 / 60);
         if (work == Work::FrameAndDrawList)
