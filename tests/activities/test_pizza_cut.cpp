@@ -237,6 +237,24 @@ INSTANTIATE_TEST_SUITE_P(Phases, CutMissTest,
                                            MissCase{"knife", 2, {200, 650}},
                                            MissCase{"cut vegetable", 3, {300, 150}}));
 
+TEST_F(CutTest, ThePlateVegetableCaughtOnItsWayToTheBoardStaysInHandAndCanBeDroppedAgain) {
+    d.press(centre(v->plateVegSprite));
+    d.move(vegBoardPos[1]);  // dropped: it flies onto the board for 0.3 s
+    d.release(vegBoardPos[1]);
+    d.frames(5);
+    d.press(centre(v->plateVegSprite));
+    ASSERT_TRUE(v->isDragging);
+    EXPECT_EQ(v->cutPhase, CutView::kPlateVegPicked);
+    d.move({700, 600});
+    d.release({700, 600});
+    d.wait(0.6);
+    // Not shrunk away on the way: back on the plate, whole, and it can be carried again.
+    EXPECT_EQ(v->plateVegSprite->position(), kPlateAt);
+    EXPECT_EQ(v->plateVegSprite->scale(), 1);
+    d.drag(centre(v->plateVegSprite), vegBoardPos[1], 4);
+    EXPECT_EQ(v->cutPhase, CutView::kKnifeWork);
+}
+
 TEST_F(CutTest, TheHandOverRidesBowlAndPlateOutAndFadesToThePizzaAfterTheSeventh) {
     readyForTheBowl(7);
     d.press(centre(veg(7)));
