@@ -60,6 +60,7 @@ Driver::Driver(GameHooks hooks, DriverOptions options)
     if (options_.dataDir.empty()) {
         dataDir_ = makeTempDir();
         ownsDataDir_ = true;
+        scratch_ = std::make_unique<eng::ScratchFolder>(dataDir_);
     } else {
         dataDir_ = options_.dataDir;
         std::error_code ec;

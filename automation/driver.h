@@ -19,6 +19,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/event.h"
+#include "engine/core/file_io.h"
 #include "engine/core/scene.h"
 #include "engine/core/types.h"
 #include "engine/headless/headless.h"
@@ -147,6 +148,8 @@ class Driver {
     DriverOptions options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
+    // A data folder of our own is removed at the end: its files need no sync to the disk.
+    std::unique_ptr<eng::ScratchFolder> scratch_;
     std::unique_ptr<eng::AppDelegate> app_;  // outlives the director (declared before it)
     eng::headless::Runtime runtime_;
     eng::headless::RecordingHost* host_ = nullptr;

@@ -1,9 +1,13 @@
-// A headless play script of ten minutes of game time on the main menu and the activity select,
-// with their idle animations running: how many times faster than real time a script plays.
+// How many times faster than real time the game plays headless: a ten-minute script on the main
+// menu and the activity select with their idle animations running, and every bundled activity
+// script played from the main menu, one after another (the autoplay's play-through).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "automation/driver.h"
 #include "automation/script.h"
@@ -49,6 +53,47 @@ void BM_TenMinutesOnTheMenus(benchmark::State& state) {
         kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TenMinutesOnTheMenus)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The autoplay's play-through: each bundled activity script on a fresh game, as
+// `glimmerfete --headless --autoplay` plays them. Counts the game time the scripts cover.
+void BM_EveryActivityPlayedThrough(benchmark::State& state) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(GF_SCRIPT_DIR, ec))
+        if (e.path().extension() == ".play") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    if (files.empty()) {
+        state.SkipWithError("no bundled play scripts in " GF_SCRIPT_DIR);
+        return;
+    }
+    std::vector<automation::Script> scripts;
+    for (const auto& f : files) scripts.push_back(automation::loadScript(f.string()));
+    double gameSeconds = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < scripts.size(); ++i) {
+            automation::DriverOptions o;
+            o.assetRoots = {GF_ASSET_DIR};
+            automation::Driver d(gameHooks(), o);
+            d.launch();
+            std::ostringstream out;
+            const automation::RunResult r = automation::runScript(d, scripts[i], out);
+            if (r.error || r.failed) {
+                state.SkipWithError(
+                    (files[i].filename().string() + " did not play: " + out.str()).c_str());
+                return;
+            }
+            gameSeconds += d.director().time();
+        }
+    }
+    state.counters["activities"] = static_cast<double>(scripts.size());
+    state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
+    // Goal: at least 2,000 over the eleven activities.
+    state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EveryActivityPlayedThrough)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

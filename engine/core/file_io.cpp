@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace eng {
 
@@ -42,7 +44,19 @@ bool targetIsReplaceable(const std::filesystem::path& target, std::string& error
     return false;
 }
 
+// The folders of the ScratchFolders standing, absolute and normal. Scripted runs may stand on
+// several threads at once, so the list is guarded.
+std::mutex gScratchMutex;
+std::vector<std::filesystem::path> gScratch;
+
+std::filesystem::path normalised(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path a = std::filesystem::absolute(p, ec);
+    return (ec ? p : a).lexically_normal();
+}
+
 void syncFolderOf(const std::filesystem::path& file) {
+    if (inScratchFolder(file)) return;
     const std::filesystem::path parent = file.parent_path();
     const std::string dirName = parent.empty() ? std::string(".") : parent.string();
     const int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,7 +84,7 @@ bool writeTemporary(const std::filesystem::path& temp, const std::string& data,
     int err = 0;
     if (!writeAll(fd, data))
         failed = "cannot write ", err = errno;
-    else if (::fsync(fd) != 0)
+    else if (!inScratchFolder(temp) && ::fsync(fd) != 0)
         failed = "cannot sync ", err = errno;
     if (::close(fd) != 0 && !failed) failed = "cannot close ", err = errno;
     if (failed) {
@@ -154,6 +168,36 @@ ReadStatus readRegularFile(const std::filesystem::path& path, const ReadOptions&
     ::close(fd);
     out = std::move(data);
     return ReadStatus::Ok;
+}
+
+ScratchFolder::ScratchFolder(std::filesystem::path dir) : dir_(normalised(dir)) {
+    std::lock_guard lock(gScratchMutex);
+    gScratch.push_back(dir_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::lock_guard lock(gScratchMutex);
+    // One of possibly several equal entries: another owner of the same folder keeps its own.
+    for (auto it = gScratch.begin(); it != gScratch.end(); ++it)
+        if (*it == dir_) {
+            gScratch.erase(it);
+            break;
+        }
+}
+
+bool inScratchFolder(const std::filesystem::path& file) {
+    std::lock_guard lock(gScratchMutex);
+    if (gScratch.empty()) return false;
+    const std::filesystem::path p = normalised(file);
+    for (const auto& dir : gScratch) {
+        // Component by component: "/tmp/run-a" does not cover "/tmp/run-ab/x".
+        auto d = dir.begin(), q = p.begin();
+        while (d != dir.end() && q != p.end() && *d == *q) ++d, ++q;
+        // A trailing separator leaves an empty last component.
+        if (d != dir.end() && d->empty()) ++d;
+        if (d == dir.end() && q != p.end()) return true;
+    }
+    return false;
 }
 
 std::filesystem::path temporaryNameFor(const std::filesystem::path& target) {

@@ -45,6 +45,25 @@ bool replaceFile(const std::filesystem::path& target, const std::string& data, s
 bool createNewFile(const std::filesystem::path& target, const std::string& data, std::string& error,
                    bool& exists);
 
+// A folder whose files nobody keeps: it is removed when its owner is done (a scripted run's
+// temporary data folder). While one stands, a file written under it still goes through the
+// temporary file and the rename, so no reader sees half a file, but is not forced to the disk:
+// a crash loses nothing anyone wanted, and the syncs were most of a scripted run's wall time.
+// Folders are compared as given and made absolute; one inside another is covered by it.
+class ScratchFolder {
+  public:
+    explicit ScratchFolder(std::filesystem::path dir);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+// Whether `file` lies under a folder a ScratchFolder names now.
+bool inScratchFolder(const std::filesystem::path& file);
+
 // Removes the temporary files of our naming ("*.tmp-<pid>-<n>") in `dir` that a killed writer
 // left behind (those of a process that no longer runs). Returns how many were removed.
 int removeStaleTemporaries(const std::filesystem::path& dir);

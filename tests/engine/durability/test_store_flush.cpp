@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/core/store.h"
 
 namespace fs = std::filesystem;
@@ -234,6 +235,45 @@ TEST_F(StoreFlush, AFlushCutOffPartWayLeavesTheOldFileByteForByteAndSaysItFailed
     // With room enough the same flush goes through.
     EXPECT_EQ(flushInAChildLimitedTo(dir, newSize), 0);
     EXPECT_TRUE(eng::Store(dir).getBool("AllowApplovin"));
+}
+
+// A scripted run's own data folder is removed when the run ends: what is written there still
+// replaces its file whole (temporary file, rename) but is never synced. Only that folder and what
+// lies inside it: a folder whose name merely begins the same, and the same folder once the scratch
+// folder is gone, are synced as before.
+TEST_F(StoreFlush, FilesUnderAScratchFolderAreRenamedIntoPlaceButNotSynced) {
+    const fs::path scratch = dir / "run", inner = scratch / "album", twin = dir / "run2";
+    for (const auto& d : {inner, twin}) fs::create_directories(d);
+    const auto opsWriting = [](const fs::path& target) {
+        std::vector<FileOp> ops;
+        std::string error;
+        gWatched = &ops;
+        EXPECT_TRUE(eng::replaceFile(target, "bytes", error)) << error;
+        gWatched = nullptr;
+        EXPECT_EQ(readAll(target), "bytes");
+        size_t syncs = 0, renames = 0;
+        for (const auto& op : ops) (op.kind == FileOp::Rename ? renames : syncs) += 1;
+        EXPECT_EQ(renames, 1u) << target;
+        return syncs;
+    };
+    EXPECT_EQ(opsWriting(scratch / "a"), 2u) << "no scratch folder yet: file and folder synced";
+    {
+        // Given with a trailing separator and a detour, as a caller might.
+        eng::ScratchFolder marked(dir / "x" / ".." / "run" / "");
+        EXPECT_EQ(opsWriting(scratch / "a"), 0u);
+        EXPECT_EQ(opsWriting(inner / "photo.png"), 0u) << "a folder inside the scratch folder";
+        EXPECT_EQ(opsWriting(twin / "a"), 2u) << "a folder whose name begins the same";
+        EXPECT_EQ(opsWriting(dir / "a"), 2u) << "the folder around it";
+        eng::Store store(scratch);
+        store.setBool("rectads", true);
+        std::vector<FileOp> ops;
+        gWatched = &ops;
+        EXPECT_TRUE(store.flush());
+        gWatched = nullptr;
+        for (const auto& op : ops) EXPECT_EQ(op.kind, FileOp::Rename) << op.path;
+        EXPECT_TRUE(eng::Store(scratch).getBool("rectads"));
+    }
+    EXPECT_EQ(opsWriting(scratch / "a"), 2u) << "the scratch folder gone: synced again";
 }
 
 }  // namespace
