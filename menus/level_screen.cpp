@@ -4,7 +4,11 @@
 
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "app/layout.h"
+#include "app/opacity.h"
 #include "app/settings.h"
+#include "app/sound.h"
+#include "app/timers.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "menus/main_screen.h"
@@ -14,37 +18,33 @@ namespace {
 
 using eng::Vec2;
 
-enum class Item { Background, Icon, Locks, Balloon, TitlePlate, Title, Next, Prev, Home, MoreApps };
+using Row = app::SpriteRow<LevelScreen>;
 
-struct Row {
-    Item item;
-    const char* image;
-    Vec2 position;
-    Vec2 anchor;
-    int z;
+// In the order of adding. The locks (one per activity) come after the picture; their place is
+// computed (14 unscaled units right of the centre).
+// clang-format off
+constexpr Row kBeforeLocks[] = {
+    {.image = "lvl_bg.png", .at = {512, 384}},
+    {.image = "level_icon_1.png", .at = {523, 714}, .anchor = {0.5f, 1.0f}, .slot = &LevelScreen::activityIcon},
 };
-
-constexpr Vec2 kCentre{0.5f, 0.5f};
-
-// In the order of adding. The locks' position is computed (it is offset by 14 unscaled units).
-constexpr Row kLayout[] = {
-    {Item::Background, "lvl_bg.png", {512, 384}, kCentre, 0},
-    {Item::Icon, "level_icon_1.png", {523, 714}, {0.5f, 1.0f}, 0},
-    {Item::Locks, "UNLOCK.png", {}, kCentre, 0},
-    {Item::Balloon, "lvl_balloon_1.png", {896, 707}, kCentre, 2},
-    {Item::Balloon, "lvl_balloon_2.png", {129, 703}, kCentre, 2},
-    {Item::TitlePlate, "lvl_title_bg.png", {518, 694}, kCentre, 2},
-    {Item::Title, "level_title_1.png", {519, 728}, kCentre, 2},
-    {Item::Next, "lvl_next.png", {973, 387}, kCentre, 0},
-    {Item::Prev, "lvl_prev.png", {47, 387}, kCentre, 0},
-    {Item::Home, "Setting_2.png", {60, 720}, kCentre, 2},
+constexpr Row kLock = {.image = "UNLOCK.png", .at = {512, 384}, .visible = false,
+                       .opacity = int(app::Opacity::Lock), .slotAt = app::element<&LevelScreen::lockSprites>};
+constexpr Vec2 kLockNudge{14, 0};
+constexpr Row kAfterLocks[] = {
+    {.image = "lvl_balloon_1.png", .at = {896, 707}, .z = 2, .slot = &LevelScreen::balloonRight},
+    {.image = "lvl_balloon_2.png", .at = {129, 703}, .z = 2, .slot = &LevelScreen::balloonLeft},
+    {.image = "lvl_title_bg.png", .at = {518, 694}, .z = 2},
+    {.image = "level_title_1.png", .at = {519, 728}, .z = 2, .slot = &LevelScreen::activityTitle},
+    {.image = "lvl_next.png", .at = {973, 387}, .slot = &LevelScreen::nextButton},
+    {.image = "lvl_prev.png", .at = {47, 387}, .slot = &LevelScreen::prevButton},
+    {.image = "Setting_2.png", .at = {60, 720}, .z = 2, .slot = &LevelScreen::homeButton},
     // Built from the settings image and then shown as the more-apps picture, as the panel does.
-    {Item::MoreApps, "Setting_4.png", {934, 720}, kCentre, 2},
+    {.image = "Setting_4.png", .at = {934, 720}, .z = 2, .slot = &LevelScreen::moreAppsButton},
 };
+// clang-format on
 
 constexpr const char* kClickSound = "btnClick.mp3";
 constexpr const char* kPictureSound = "button_click.mp3";
-constexpr int kLockOpacity = 200;
 constexpr double kLockDelay = 0.2;
 constexpr double kStartDelay = 1.0;
 
@@ -83,54 +83,23 @@ bool LevelScreen::init() {
 
 void LevelScreen::layOut() {
     using namespace eng::act;
-    const float sx = scalefactorx, sy = scalefactory;
-    for (const Row& row : kLayout) {
-        const int copies = row.item == Item::Locks ? kActivities : 1;
-        for (int copy = 0; copy < copies; ++copy) {
-            auto* sprite = addChild(eng::Sprite::create(row.image), row.z);
-            sprite->setAnchor(row.anchor);
-            sprite->setScale(sx, sy);
-            sprite->setPosition(row.position.x * sx, row.position.y * sy);
-            switch (row.item) {
-                case Item::Icon:
-                    activityIcon = sprite;
-                    break;
-                case Item::Locks:
-                    sprite->setPosition(512 * sx + 14, 384 * sy);
-                    sprite->setOpacity(kLockOpacity);
-                    sprite->setVisible(false);
-                    lockSprites[static_cast<size_t>(copy)] = sprite;
-                    break;
-                case Item::Balloon: {
-                    const int pause = eng::random(1, 2);
-                    sprite->runAction(repeatForever(
-                        seq(delay(pause), rotateTo(0.4, -5), rotateTo(0.4, 5), rotateTo(0.4, 0))));
-                    break;
-                }
-                case Item::Title:
-                    activityTitle = sprite;
-                    break;
-                case Item::Next:
-                    nextButton = sprite;
-                    break;
-                case Item::Prev:
-                    prevButton = sprite;
-                    break;
-                case Item::Home:
-                    homeButton = sprite;
-                    break;
-                case Item::MoreApps:
-                    sprite->setImage("more-apps.png");
-                    moreAppsButton = sprite;
-                    break;
-                case Item::Background:
-                case Item::TitlePlate:
-                    break;
-            }
-        }
+    app::layOut<LevelScreen>(*this, kBeforeLocks);
+    for (int copy = 0; copy < kActivities; ++copy) {
+        Row lock = kLock;
+        lock.number = copy;
+        eng::Sprite* sprite = app::layOutRow(*this, lock);
+        sprite->setPosition(sprite->position() + kLockNudge);
     }
-    prevButton->setOpacity(NextIcon == 1 ? kArrowDisabled : kArrowActive);
-    nextButton->setOpacity(NextIcon == kActivities ? kArrowDisabled : kArrowActive);
+    app::layOut<LevelScreen>(*this, kAfterLocks);
+    moreAppsButton->setImage("more-apps.png");
+    for (eng::Sprite* balloon : {balloonRight, balloonLeft}) {
+        const int pause = eng::random(1, 2);
+        balloon->runAction(repeatForever(
+            seq(delay(pause), rotateTo(0.4, -5), rotateTo(0.4, 5), rotateTo(0.4, 0))));
+    }
+    app::setOpacity(prevButton, NextIcon == 1 ? app::Opacity::Disabled : app::Opacity::Active);
+    app::setOpacity(nextButton,
+                    NextIcon == kActivities ? app::Opacity::Disabled : app::Opacity::Active);
 }
 
 void LevelScreen::flipPictureAndTitle() {
@@ -155,21 +124,20 @@ void LevelScreen::onTouchesBegan(const eng::Touches& touches) {
     // The corner buttons, the picture and the arrows are each tested on the same touch.
     tapCornerButton(p);
     if (hits(activityIcon, p)) tapPicture();
-    if (prevButton->opacity() == kArrowActive && hits(prevButton, p)) {
+    if (app::isActive(prevButton) && hits(prevButton, p)) {
         browse(-1);
-    } else if (nextButton->opacity() == kArrowActive && hits(nextButton, p)) {
+    } else if (app::isActive(nextButton) && hits(nextButton, p)) {
         browse(+1);
     }
 }
 
 void LevelScreen::tapCornerButton(Vec2 p) {
-    eng::Audio& audio = eng::Director::get().audio();
     if (hits(moreAppsButton, p)) {
-        audio.playEffect(kClickSound);
+        app::play(kClickSound);
         moreAppsButton->runAction(cornerPulse());
-        scheduleOnce("openMorePage", 0.5, [this] { openMorePage(); });
+        app::armOnce<&LevelScreen::openMorePage>(*this, 0.5);
     } else if (hits(homeButton, p)) {
-        audio.playEffect(kClickSound);
+        app::play(kClickSound);
         homeButton->runAction(cornerPulse());
         whichLevelSelected = 0;
         eng::Director::get().replaceScene(MainScreen::scene(), 0.5);
@@ -179,7 +147,7 @@ void LevelScreen::tapCornerButton(Vec2 p) {
 void LevelScreen::tapPicture() {
     using namespace eng::act;
     const float sx = scalefactorx, sy = scalefactory;
-    eng::Director::get().audio().playEffect(kPictureSound);
+    app::play(kPictureSound);
     activityIcon->runAction(
         seq(delay(0.3), together(scaleTo(0.4, sx, sy * 0.8f), skewTo(0.4, -7, 0)),
             together(easeBackOut(scaleTo(0.4, sx, sy)), easeBackOut(skewTo(0.4, 0, 0)))));
@@ -190,28 +158,27 @@ void LevelScreen::tapPicture() {
         isVideo[NextIcon] = true;
         scheduleFrameStep();
     }
-    scheduleOnce("MoveToNext", kStartDelay, [this] { MoveToNext(); });
+    app::armOnce<&LevelScreen::MoveToNext>(*this, kStartDelay);
 }
 
 void LevelScreen::browse(int step) {
     using namespace eng::act;
-    eng::Director::get().audio().playEffect(kClickSound);
+    app::play(kClickSound);
     NextIcon = std::clamp(NextIcon + step, 1, kActivities);
     updateLocks();
-    prevButton->setOpacity(kArrowActive);
-    nextButton->setOpacity(kArrowActive);
-    if (NextIcon == 1) prevButton->setOpacity(kArrowDisabled);
-    if (NextIcon == kActivities) nextButton->setOpacity(kArrowDisabled);
+    app::setOpacity(prevButton, NextIcon == 1 ? app::Opacity::Disabled : app::Opacity::Active);
+    app::setOpacity(nextButton,
+                    NextIcon == kActivities ? app::Opacity::Disabled : app::Opacity::Active);
     flipPictureAndTitle();
     eng::Sprite* arrow = step < 0 ? prevButton : nextButton;
-    arrow->runAction(seq(easeBackOut(scaleTo(0.3, 0.9f)), easeBackOut(scaleTo(0.3, 1.0f))));
+    arrow->runAction(app::pressBounce());
 }
 
 void LevelScreen::updateLocks() {
     if (NextIcon % 2 != 0) {
         for (eng::Sprite* lock : lockSprites) lock->setVisible(false);
     } else if (isLocked(NextIcon)) {
-        scheduleOnce("showLock", kLockDelay, [this] { showLockOfShownActivity(); });
+        app::armOnce<&LevelScreen::showLockOfShownActivity>(*this, kLockDelay);
     } else {
         lockSprites[static_cast<size_t>(NextIcon - 1)]->setVisible(false);
     }

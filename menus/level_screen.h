@@ -12,9 +12,7 @@
 class LevelScreen : public app::ScreenOf<LevelScreen> {
   public:
     static constexpr int kActivities = 11;
-    // An arrow acts only at this opacity; 180 shows it dimmed at the end of the list.
-    static constexpr int kArrowActive = 255;
-    static constexpr int kArrowDisabled = 180;
+    // An arrow acts only at Opacity::Active; Disabled shows it dimmed at the end of the list.
     bool init() override;
 
     // Starts the activity shown (routing code NextIcon + 1) with a 0.5 s fade.
@@ -32,6 +30,8 @@ class LevelScreen : public app::ScreenOf<LevelScreen> {
     eng::Sprite* nextButton = nullptr;
     eng::Sprite* homeButton = nullptr;
     eng::Sprite* moreAppsButton = nullptr;
+    eng::Sprite* balloonRight = nullptr;
+    eng::Sprite* balloonLeft = nullptr;
 
   protected:
     void onTouchesBegan(const eng::Touches& touches) override;
