@@ -16,6 +16,7 @@
 // scalefactory) unless rawX / rawY keep that coordinate in engine units. Rows are added in table
 // order, so later rows draw on top at equal z.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -41,10 +42,10 @@ struct SpriteRow {
     eng::Vec2 at{};
     bool rawX = false;
     bool rawY = false;
-    // Uniform scale, or per axis when scaleX / scaleY are set (non-zero).
+    // Uniform scale, or per axis where scaleX / scaleY are set (0 included: flat on that axis).
     float scale = 1;
-    float scaleX = 0;
-    float scaleY = 0;
+    std::optional<float> scaleX = std::nullopt;
+    std::optional<float> scaleY = std::nullopt;
     ScaleBy scaleBy = ScaleBy::Factors;
     eng::Vec2 anchor{0.5f, 0.5f};
     // Degrees, positive clockwise (an up arrow turned 90 points right).
@@ -95,8 +96,8 @@ eng::Sprite* layOutRow(S& screen, const SpriteRow<S>& row) {
     sprite->setAnchor(row.anchor);
     sprite->setPosition(row.rawX ? row.at.x : row.at.x * screen.scalefactorx,
                         row.rawY ? row.at.y : row.at.y * screen.scalefactory);
-    const float sx = row.scaleX != 0 ? row.scaleX : row.scale;
-    const float sy = row.scaleY != 0 ? row.scaleY : row.scale;
+    const float sx = row.scaleX.value_or(row.scale);
+    const float sy = row.scaleY.value_or(row.scale);
     switch (row.scaleBy) {
         case ScaleBy::Factors:
             sprite->setScale(sx * screen.scalefactorx, sy * screen.scalefactory);

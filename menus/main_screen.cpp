@@ -2,7 +2,10 @@
 
 #include "app/bridge.h"
 #include "app/game_state.h"
+#include "app/layout.h"
 #include "app/settings.h"
+#include "app/sound.h"
+#include "app/timers.h"
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "menus/exit_popup.h"
@@ -12,7 +15,6 @@ namespace {
 
 using eng::Vec2;
 
-enum class Scale { Screen, Seventy, GrowFromFlat, Zero };
 // Idle actions started at build; several rows run two of them side by side.
 enum Idle : unsigned {
     kNone = 0,
@@ -25,73 +27,42 @@ enum Idle : unsigned {
     kBob = 1 << 6,        // float up and down and wobble
 };
 
-enum class Role { None, Play, MoreApps, Video, Title };
-
+// A sprite of the party table and the idle actions it starts with.
 struct Row {
-    const char* image;
-    Vec2 start;
-    Vec2 anchor;
-    Scale scale;
-    unsigned idle;
-    Vec2 target;
-    int stretchMaxDelay;  // stretch: the idle pause is drawn from 1..this many seconds
-    Role role;
+    app::SpriteRow<MainScreen> sprite;
+    unsigned idle = kNone;
+    Vec2 target{};
+    int stretchMaxDelay = 0;  // stretch: the idle pause is drawn from 1..this many seconds
 };
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kBottomCentre{0.5f, 0.0f};
+// The two small buttons wait flat and grow in.
+constexpr float kFlat = 0;
 
 // The party table, in the order of adding (all at z-order 0: later rows draw on top).
+// clang-format off
 constexpr Row kLayout[] = {
-    {"main_bg.png", {512, 384}, kCentre, Scale::Screen, kNone, {}, 0, Role::None},
-    {"main_char_1_1.png", {-144, 237}, kCentre, Scale::Screen, kSlideIn, {144, 237}, 0, Role::None},
-    {"main_char_1_2.png",
-     {-113, 538},
-     kCentre,
-     Scale::Screen,
-     kSlideIn | kBlink,
-     {113, 538},
-     0,
-     Role::None},
-    {"main_char_1_3.png", {-61, 686}, kCentre, Scale::Screen, kSlideIn, {61, 686}, 0, Role::None},
-    {"main_char_2_1.png", {1892, 240}, kCentre, Scale::Screen, kSlideIn, {892, 240}, 0, Role::None},
-    {"main_char_2_2.png",
-     {1893, 551},
-     kCentre,
-     Scale::Screen,
-     kSlideIn | kBlink,
-     {893, 551},
-     0,
-     Role::None},
-    {"main_char_2_3.png",
-     {1887, 683},
-     kCentre,
-     Scale::Seventy,
-     kSlideIn,
-     {897, 683},
-     0,
-     Role::None},
-    {"main_table.png", {516, -30}, kCentre, Scale::Screen, kNone, {}, 0, Role::None},
-    {"main_cake.png", {512, 237}, kCentre, Scale::Screen, kNone, {}, 0, Role::None},
-    {"main_moreApps.png",
-     {712, 110},
-     kBottomCentre,
-     Scale::GrowFromFlat,
-     kGrowIn | kStretch,
-     {},
-     2,
-     Role::MoreApps},
-    {"amin_video.png",
-     {310, 106},
-     kBottomCentre,
-     Scale::GrowFromFlat,
-     kGrowIn | kStretch,
-     {},
-     3,
-     Role::Video},
-    {"main_play.png", {523, 243}, kCentre, Scale::Screen, kSpin, {}, 0, Role::Play},
-    {"main_title.png", {489, 553}, kCentre, Scale::Zero, kTitleGrow | kBob, {}, 0, Role::Title},
+    {.sprite = {.image = "main_bg.png", .at = {512, 384}}},
+    {.sprite = {.image = "main_char_1_1.png", .at = {-144, 237}}, .idle = kSlideIn, .target = {144, 237}},
+    {.sprite = {.image = "main_char_1_2.png", .at = {-113, 538}}, .idle = kSlideIn | kBlink, .target = {113, 538}},
+    {.sprite = {.image = "main_char_1_3.png", .at = {-61, 686}}, .idle = kSlideIn, .target = {61, 686}},
+    {.sprite = {.image = "main_char_2_1.png", .at = {1892, 240}}, .idle = kSlideIn, .target = {892, 240}},
+    {.sprite = {.image = "main_char_2_2.png", .at = {1893, 551}}, .idle = kSlideIn | kBlink, .target = {893, 551}},
+    {.sprite = {.image = "main_char_2_3.png", .at = {1887, 683}, .scale = 0.7f, .scaleBy = app::ScaleBy::Mean},
+     .idle = kSlideIn, .target = {897, 683}},
+    {.sprite = {.image = "main_table.png", .at = {516, -30}}},
+    {.sprite = {.image = "main_cake.png", .at = {512, 237}}},
+    {.sprite = {.image = "main_moreApps.png", .at = {712, 110}, .scaleY = kFlat, .anchor = kBottomCentre,
+                .slot = &MainScreen::moreAppsButton},
+     .idle = kGrowIn | kStretch, .stretchMaxDelay = 2},
+    {.sprite = {.image = "amin_video.png", .at = {310, 106}, .scaleY = kFlat, .anchor = kBottomCentre,
+                .slot = &MainScreen::videoButton},
+     .idle = kGrowIn | kStretch, .stretchMaxDelay = 3},
+    {.sprite = {.image = "main_play.png", .at = {523, 243}, .slot = &MainScreen::playButton}, .idle = kSpin},
+    {.sprite = {.image = "main_title.png", .at = {489, 553}, .scale = 0, .slot = &MainScreen::titleSprite},
+     .idle = kTitleGrow | kBob},
 };
+// clang-format on
 
 constexpr const char* kPlaySound = "play_btn_click.mp3";
 constexpr const char* kClickSound = "btnClick.mp3";
@@ -118,28 +89,12 @@ bool MainScreen::init() {
 void MainScreen::layOut() {
     using namespace eng::act;
     const float sx = scalefactorx, sy = scalefactory, sf = scalefactor;
-    const auto scaled = [&](Vec2 p) { return Vec2{p.x * sx, p.y * sy}; };
     for (const Row& row : kLayout) {
-        auto* sprite = addChild(eng::Sprite::create(row.image));
-        sprite->setAnchor(row.anchor);
-        sprite->setPosition(scaled(row.start));
-        switch (row.scale) {
-            case Scale::Screen:
-                sprite->setScale(sx, sy);
-                break;
-            case Scale::Seventy:
-                sprite->setScale(sf * 0.7f);
-                break;
-            case Scale::GrowFromFlat:
-                sprite->setScale(sx, 0);
-                break;
-            case Scale::Zero:
-                sprite->setScale(0);
-                break;
-        }
+        eng::Sprite* sprite = app::layOutRow(*this, row.sprite);
         // The random pauses are drawn once, here, and every repetition reuses them.
         if (row.idle & kSlideIn)
-            sprite->runAction(seq(delay(0.3), easeBackOut(moveTo(0.3, scaled(row.target)))));
+            sprite->runAction(
+                seq(delay(0.3), easeBackOut(moveTo(0.3, app::scaled(*this, row.target)))));
         if (row.idle & kBlink) {
             const int shown = eng::random(1, 2), hidden = eng::random(1, 2);
             sprite->runAction(repeatForever(seq(delay(shown), hide(), delay(hidden), show())));
@@ -156,25 +111,10 @@ void MainScreen::layOut() {
             sprite->runAction(seq(delay(0.5), easeBackOut(scaleTo(0.5, sf))));
         if (row.idle & kBob) {
             const int pause = eng::random(1, 2);
-            sprite->runAction(repeatForever(seq(delay(pause), moveTo(0.5, scaled({489, 583})),
-                                                moveTo(0.5, scaled({489, 553})), rotateTo(0.3, -2),
-                                                rotateTo(0.3, 2), rotateTo(0.3, 0))));
-        }
-        switch (row.role) {
-            case Role::Play:
-                playButton = sprite;
-                break;
-            case Role::MoreApps:
-                moreAppsButton = sprite;
-                break;
-            case Role::Video:
-                videoButton = sprite;
-                break;
-            case Role::Title:
-                titleSprite = sprite;
-                break;
-            case Role::None:
-                break;
+            sprite->runAction(
+                repeatForever(seq(delay(pause), moveTo(0.5, app::scaled(*this, {489, 583})),
+                                  moveTo(0.5, app::scaled(*this, {489, 553})), rotateTo(0.3, -2),
+                                  rotateTo(0.3, 2), rotateTo(0.3, 0))));
         }
     }
 }
@@ -183,20 +123,19 @@ void MainScreen::onTouchesBegan(const eng::Touches& touches) {
     using namespace eng::act;
     // No isEndPopShow check here: the menu's buttons still act under the quit popup.
     const Vec2 p = firstTouch(touches);
-    eng::Audio& audio = eng::Director::get().audio();
     if (hits(playButton, p)) {
-        audio.playEffect(kPlaySound);
+        app::play(kPlaySound);
         playButton->runAction(seq(scaleTo(0.2, 0.8f), scaleTo(0.2, 1.0f)));
         whichLevelSelected = 1;
         eng::Director::get().replaceScene(LevelScreen::scene(), 0.5);
     } else if (hits(moreAppsButton, p)) {
-        audio.playEffect(kClickSound);
+        app::play(kClickSound);
         moreAppsButton->runAction(smallPulse(0.9f));
-        scheduleOnce("openMorePage", kFollowUpDelay, [this] { openMorePage(); });
+        app::armOnce<&MainScreen::openMorePage>(*this, kFollowUpDelay);
     } else if (hits(videoButton, p)) {
-        audio.playEffect(kClickSound);
+        app::play(kClickSound);
         videoButton->runAction(smallPulse(0.9f));
-        scheduleOnce("showVideoAd", kFollowUpDelay, [this] { showVideoAd(); });
+        app::armOnce<&MainScreen::showVideoAd>(*this, kFollowUpDelay);
     }
 }
 
