@@ -3,6 +3,7 @@
 // Most cases run on both screens from one table of what tells them apart.
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,32 @@ TEST_P(DressScreenTest, FirstEntryShowsGirlOneInDressOneWithPreviousAndUpDimmed)
     d.wait(1.2);
     EXPECT_EQ(&now(), &v);
     EXPECT_EQ(var("whichChar"), 1);
+}
+
+TEST_P(DressScreenTest, TheSparkleLayerBlinksWithOnePauseDrawnAtTheBuild) {
+    std::set<int> pauses;
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        d.seed(seed);
+        startScreen<DressScreen>(kind().screenClass);
+        DressScreen& v = now();
+        ASSERT_TRUE(v.blinkPause == 1 || v.blinkPause == 2) << v.blinkPause;
+        pauses.insert(v.blinkPause);
+        const eng::Sprite* blink = v.characterLayers[2];
+        // Actions set at the build count from the screen's first frame; from there it is shown
+        // for 0.5 s and hidden for the same pause every time round.
+        d.frames(1);
+        for (int round = 0; round < 3; ++round) {
+            d.frames(29);
+            EXPECT_TRUE(blink->isVisible()) << "seed " << seed << ", round " << round;
+            d.frames(1);
+            EXPECT_FALSE(blink->isVisible()) << "seed " << seed << ", round " << round;
+            d.frames(60 * v.blinkPause - 1);
+            EXPECT_FALSE(blink->isVisible()) << "seed " << seed << ", round " << round;
+            d.frames(1);
+            EXPECT_TRUE(blink->isVisible()) << "seed " << seed << ", round " << round;
+        }
+    }
+    EXPECT_EQ(pauses.size(), 2u) << "the seeds should have drawn both pauses";
 }
 
 TEST_P(DressScreenTest, ArrowsPageThroughTenDressesThreeAtATimeOnTheScreensOwnDelay) {
