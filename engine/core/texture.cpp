@@ -8,6 +8,7 @@
 
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
+#include "engine/core/png_fast_decode.h"
 
 namespace eng {
 
@@ -66,6 +67,8 @@ std::shared_ptr<Texture> decodeImage(const std::string& bytes, std::string& erro
                 " pixels an image may have";
         return nullptr;
     }
+    if (auto fast = std::make_shared<Texture>(); decodeCommonPng(bytes, kMaxImagePixels, *fast))
+        return fast;
     unsigned char* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) {
         const char* why = stbi_failure_reason();
