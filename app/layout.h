@@ -42,6 +42,8 @@ struct SpriteRow {
     eng::Vec2 at{};
     bool rawX = false;
     bool rawY = false;
+    // Engine units added after scaling (a popup's buttons set off from the centre line).
+    eng::Vec2 nudge{};
     // Uniform scale, or per axis where scaleX / scaleY are set (0 included: flat on that axis).
     float scale = 1;
     std::optional<float> scaleX = std::nullopt;
@@ -94,8 +96,8 @@ eng::Sprite* layOutRow(S& screen, const SpriteRow<S>& row) {
                                               : static_cast<eng::Node*>(&screen);
     auto* sprite = parent->addChild(eng::Sprite::create(imageOf(row)), row.z);
     sprite->setAnchor(row.anchor);
-    sprite->setPosition(row.rawX ? row.at.x : row.at.x * screen.scalefactorx,
-                        row.rawY ? row.at.y : row.at.y * screen.scalefactory);
+    sprite->setPosition((row.rawX ? row.at.x : row.at.x * screen.scalefactorx) + row.nudge.x,
+                        (row.rawY ? row.at.y : row.at.y * screen.scalefactory) + row.nudge.y);
     const float sx = row.scaleX.value_or(row.scale);
     const float sy = row.scaleY.value_or(row.scale);
     switch (row.scaleBy) {

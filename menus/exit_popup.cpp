@@ -1,31 +1,32 @@
 #include "menus/exit_popup.h"
 
 #include "app/game_state.h"
+#include "app/layout.h"
 #include "engine/core/director.h"
 #include "menus/loading_screen.h"
 
 namespace {
 
-enum class Role { None, Title, No, Yes };
+using Row = app::SpriteRow<ExitPopoupView>;
 
-// Position = at * scale factor + offset (the offsets are unscaled); the centre is (512, 384)
-// because the window is 1024 x 768 design units.
-struct Row {
-    Role role;
-    const char* image;  // the title's is chosen at build
-    eng::Vec2 at;
-    eng::Vec2 offset;
-    eng::Vec2 scale;  // times (scalefactorx, scalefactory), or times scalefactor if uniform
-    bool uniform;
+// In the popup layer. Positions are design points times the factors plus an unscaled nudge; the
+// centre is (512, 384) because the window is 1024 x 768 design units. The title (chosen at build)
+// comes between the panel and the buttons.
+// clang-format off
+constexpr Row kBeforeTitle[] = {
+    {.image = "loading_LandScape_background.png", .at = {512, 384}, .parent = &ExitPopoupView::popupLayer},
+    {.image = "exit_LandsacpeBg.png", .at = {512, 384}, .scale = 1.5f, .scaleBy = app::ScaleBy::Mean,
+     .parent = &ExitPopoupView::popupLayer},
 };
-
-constexpr Row kLayout[] = {
-    {Role::None, "loading_LandScape_background.png", {512, 384}, {0, 0}, {1, 1}, false},
-    {Role::None, "exit_LandsacpeBg.png", {512, 384}, {0, 0}, {1.5f, 1.5f}, true},
-    {Role::Title, nullptr, {512, 530}, {0, 60}, {1.4f, 1.4f}, false},
-    {Role::No, "exit_no.png", {700, 202}, {150, 0}, {1.1f, 1.2f}, false},
-    {Role::Yes, "exit_yes.png", {326, 202}, {-150, 0}, {1.1f, 1.2f}, false},
+constexpr Row kTitle = {.at = {512, 530}, .nudge = {0, 60}, .scale = 1.4f,
+                        .parent = &ExitPopoupView::popupLayer, .slot = &ExitPopoupView::titleSprite};
+constexpr Row kAfterTitle[] = {
+    {.image = "exit_no.png", .at = {700, 202}, .nudge = {150, 0}, .scaleX = 1.1f, .scaleY = 1.2f,
+     .parent = &ExitPopoupView::popupLayer, .slot = &ExitPopoupView::noButton},
+    {.image = "exit_yes.png", .at = {326, 202}, .nudge = {-150, 0}, .scaleX = 1.1f, .scaleY = 1.2f,
+     .parent = &ExitPopoupView::popupLayer, .slot = &ExitPopoupView::yesButton},
 };
+// clang-format on
 
 constexpr int kPopupLayerZ = 10;
 constexpr int kLoadingZ = 1000;
@@ -46,33 +47,12 @@ bool ExitPopoupView::init() {
 }
 
 void ExitPopoupView::layOut() {
-    const float sx = scalefactorx, sy = scalefactory, sf = scalefactor;
-    for (const Row& row : kLayout) {
-        // The quit question on the main menu, the next-activity question anywhere else.
-        const char* image = row.role != Role::Title ? row.image
-                            : isFromMainScreen      ? "exit_title_2.png"
-                                                    : "exit_title_1.png";
-        auto* sprite = popupLayer->addChild(eng::Sprite::create(image));
-        sprite->setPosition(row.at.x * sx + row.offset.x, row.at.y * sy + row.offset.y);
-        if (row.uniform) {
-            sprite->setScale(sf * row.scale.x);
-        } else {
-            sprite->setScale(sx * row.scale.x, sy * row.scale.y);
-        }
-        switch (row.role) {
-            case Role::Title:
-                titleSprite = sprite;
-                break;
-            case Role::No:
-                noButton = sprite;
-                break;
-            case Role::Yes:
-                yesButton = sprite;
-                break;
-            case Role::None:
-                break;
-        }
-    }
+    app::layOut<ExitPopoupView>(*this, kBeforeTitle);
+    // The quit question on the main menu, the next-activity question anywhere else.
+    Row title = kTitle;
+    title.image = isFromMainScreen ? "exit_title_2.png" : "exit_title_1.png";
+    app::layOutRow(*this, title);
+    app::layOut<ExitPopoupView>(*this, kAfterTitle);
 }
 
 void ExitPopoupView::onTouchesBegan(const eng::Touches& touches) {

@@ -27,9 +27,8 @@ constexpr Row kBeforeLocks[] = {
     {.image = "lvl_bg.png", .at = {512, 384}},
     {.image = "level_icon_1.png", .at = {523, 714}, .anchor = {0.5f, 1.0f}, .slot = &LevelScreen::activityIcon},
 };
-constexpr Row kLock = {.image = "UNLOCK.png", .at = {512, 384}, .visible = false,
+constexpr Row kLock = {.image = "UNLOCK.png", .at = {512, 384}, .nudge = {14, 0}, .visible = false,
                        .opacity = int(app::Opacity::Lock), .slotAt = app::element<&LevelScreen::lockSprites>};
-constexpr Vec2 kLockNudge{14, 0};
 constexpr Row kAfterLocks[] = {
     {.image = "lvl_balloon_1.png", .at = {896, 707}, .z = 2, .slot = &LevelScreen::balloonRight},
     {.image = "lvl_balloon_2.png", .at = {129, 703}, .z = 2, .slot = &LevelScreen::balloonLeft},
@@ -87,8 +86,7 @@ void LevelScreen::layOut() {
     for (int copy = 0; copy < kActivities; ++copy) {
         Row lock = kLock;
         lock.number = copy;
-        eng::Sprite* sprite = app::layOutRow(*this, lock);
-        sprite->setPosition(sprite->position() + kLockNudge);
+        app::layOutRow(*this, lock);
     }
     app::layOut<LevelScreen>(*this, kAfterLocks);
     moreAppsButton->setImage("more-apps.png");

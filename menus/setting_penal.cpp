@@ -1,7 +1,10 @@
 #include "menus/setting_penal.h"
 
 #include "app/game_state.h"
+#include "app/opacity.h"
 #include "app/settings.h"
+#include "app/sound.h"
+#include "app/timers.h"
 #include "engine/core/director.h"
 #include "menus/exit_popup.h"
 #include "menus/level_screen.h"
@@ -9,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kClickSound = "btnClick.mp3";
 constexpr const char* kNextSound = "Button_Click.mp3";
 constexpr int kButtons = 4;
 constexpr float kStackX = 60, kButtonY = 730;
@@ -20,14 +22,6 @@ constexpr double kUnlockAfterPress = 0.8;
 constexpr int kLastActivityCode = 12;
 constexpr int kPopupZ = 1000;
 
-// One-shot timer keys, one per method.
-constexpr const char* kTouchTrue = "Touch_true";
-constexpr const char* kOpen = "Setting_btn_effect_Open";
-constexpr const char* kClose = "Setting_btn_effect_Close";
-constexpr const char* kHome = "Home_page";
-constexpr const char* kLevel = "Level_page";
-constexpr const char* kMoreApp = "more_app";
-
 }  // namespace
 
 bool setting_penal::init() {
@@ -37,7 +31,7 @@ bool setting_penal::init() {
     buttonScale = 1.0f;
     layOut();
     isLocked = true;
-    scheduleOnce(kTouchTrue, kUnlockAfterBuild, [this] { Touch_true(); });
+    app::armOnce<&setting_penal::Touch_true>(*this, kUnlockAfterBuild);
     // No key listener, no per-frame step and no TouchOn: the panel lives inside its activity.
     listenForTouches(app::TouchGate::Activity);
     return true;
@@ -65,10 +59,10 @@ void setting_penal::layOut() {
     nextButton = addChild(eng::Sprite::create("lvl_next.png"), 10);
     nextButton->setPosition(kStackX * sx - static_cast<float>(i5_Width), 130 * sy);
     nextButton->setScale(1.0f);
-    nextButton->setOpacity(kNextActive);
+    app::setOpacity(nextButton, app::Opacity::Active);
     if (whichLevelSelected == kLastActivityCode) {
         // The last activity has no next one to offer.
-        nextButton->setOpacity(kNextHidden);
+        app::setOpacity(nextButton, app::Opacity::Faded);
         nextButton->setVisible(false);
     }
     nextButton->runAction(repeatForever(seq(scaleTo(0.3, sf * 0.8f), scaleTo(0.3, sf * 0.9f))));
@@ -84,20 +78,18 @@ eng::ActionPtr setting_penal::pressPulse() const {
 void setting_penal::onTouchesBegan(const eng::Touches& touches) {
     using namespace eng::act;
     const eng::Vec2 p = firstTouch(touches);
-    eng::Audio& audio = eng::Director::get().audio();
-
-    if (hits(nextButton, p) && nextButton->opacity() == kNextActive) {
-        audio.playEffect(kClickSound);
-        audio.playEffect(kNextSound);
+    if (hits(nextButton, p) && app::isActive(nextButton)) {
+        app::play(app::kClickSound);
+        app::play(kNextSound);
         if (auto popup = ExitPopoupView::create()) addChild(std::move(popup), kPopupZ);
         isExitShow = true;
         // The corner buttons below are still tested for this same touch.
     }
 
     if (hits(cornerMoreApps, p)) {
-        audio.playEffect(kClickSound);
+        app::play(app::kClickSound);
         cornerMoreApps->runAction(seq(scaleTo(0.2, 0.9f), scaleTo(0.2, 1.0f)));
-        scheduleOnce(kMoreApp, 0.5, [this] { more_app(); });
+        app::armOnce<&setting_penal::more_app>(*this, 0.5);
         return;
     }
 
@@ -107,36 +99,36 @@ void setting_penal::onTouchesBegan(const eng::Touches& touches) {
     };
     eng::Sprite* toggle = settingButtons[0];
     if (usable(1)) {
-        audio.playEffect(kClickSound);
+        app::play(app::kClickSound);
         const bool closing = isOpen;
         isOpen = !closing;
         isLocked = true;
-        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
+        app::armOnce<&setting_penal::Touch_true>(*this, kUnlockAfterPress);
         if (closing) {
-            scheduleOnce(kClose, 0, [this] { Setting_btn_effect_Close(); });
+            app::armOnce<&setting_penal::Setting_btn_effect_Close>(*this, 0);
         } else {
-            scheduleOnce(kOpen, 0, [this] { Setting_btn_effect_Open(); });
+            app::armOnce<&setting_penal::Setting_btn_effect_Open>(*this, 0);
         }
         toggle->runAction(together(pressPulse(), rotateTo(0.3, closing ? -720.0f : 720.0f)));
     } else if (usable(2)) {
-        audio.playEffect(kClickSound);
-        scheduleOnce(kHome, 0.2, [this] { Home_page(); });
+        app::play(app::kClickSound);
+        app::armOnce<&setting_penal::Home_page>(*this, 0.2);
         settingButtons[1]->runAction(pressPulse());
     } else if (usable(3)) {
         eng::Sprite* button = settingButtons[2];
-        audio.playEffect(kClickSound);
+        app::play(app::kClickSound);
         isLocked = true;
         button->setScale(scalefactor * buttonScale);
         button->stopAllActions();
-        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
-        scheduleOnce(kLevel, 0.4, [this] { Level_page(); });
+        app::armOnce<&setting_penal::Touch_true>(*this, kUnlockAfterPress);
+        app::armOnce<&setting_penal::Level_page>(*this, 0.4);
         button->runAction(pressPulse());
     } else if (usable(4)) {
         eng::Sprite* button = settingButtons[3];
-        audio.playEffect(kClickSound);
+        app::play(app::kClickSound);
         isLocked = true;
-        scheduleOnce(kTouchTrue, kUnlockAfterPress, [this] { Touch_true(); });
-        scheduleOnce(kMoreApp, 0.4, [this] { more_app(); });
+        app::armOnce<&setting_penal::Touch_true>(*this, kUnlockAfterPress);
+        app::armOnce<&setting_penal::more_app>(*this, 0.4);
         button->runAction(seq(scaleTo(0.3, scalefactor * (buttonScale - 0.05f)),
                               scaleTo(0.3, scalefactor * buttonScale)));
     }

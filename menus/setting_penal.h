@@ -15,8 +15,8 @@ class setting_penal : public app::ScreenOf<setting_penal> {
     // Tags of the four corner buttons: active (tappable) or tucked away under the toggle.
     static constexpr int kTagActive = 10;
     static constexpr int kTagTucked = 100;
-    static constexpr int kNextActive = 255;
-    static constexpr int kNextHidden = 100;  // the last activity has no successor
+    // The next button is Opacity::Active, or Faded (and hidden) on the last activity, which has
+    // no successor.
     bool init() override;
 
     // Slides buttons 2..4 out and makes them tappable; activities call it when the child has
