@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -98,6 +100,17 @@ class LoggingRenderer : public Renderer {
   private:
     Log* log_;
 };
+
+// A whole file as bytes ("" when it cannot be read), and a file written with exactly `bytes`.
+inline std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+inline void writeAll(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 inline std::filesystem::path freshDir(const std::string& what) {
     static std::atomic<int> counter{0};

@@ -21,17 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void put(const fs::path& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-}
-
 // A pid no process has: the writer of a stale temporary file.
 long deadPid() {
     for (long pid = 4194000; pid > 1000; --pid)
@@ -69,7 +58,7 @@ TEST_F(CoreFiles, AWriteRefusesATargetThatIsNotARegularFileAndLeavesItAsItWas) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         const fs::path target = dir / "shot.png", victim = dir / "victim.txt";
-        put(victim, "precious");
+        writeAll(victim, "precious");
         odd.make(target, victim);
         const auto before = fs::symlink_status(target).type();
         std::string error;
@@ -77,22 +66,22 @@ TEST_F(CoreFiles, AWriteRefusesATargetThatIsNotARegularFileAndLeavesItAsItWas) {
         EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
         EXPECT_FALSE(replaceFile(target, "data", error));
         EXPECT_EQ(fs::symlink_status(target).type(), before);
-        EXPECT_EQ(slurp(victim), "precious");
+        EXPECT_EQ(readAll(victim), "precious");
         // Nothing left behind but what was there.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
     }
     // A regular file is replaced as before.
     fs::remove_all(dir);
     fs::create_directories(dir);
-    put(dir / "shot.png", "old");
+    writeAll(dir / "shot.png", "old");
     std::string error;
     ASSERT_TRUE(writePng(px, (dir / "shot.png").string(), error)) << error;
-    EXPECT_EQ(slurp(dir / "shot.png").substr(1, 3), "PNG");
+    EXPECT_EQ(readAll(dir / "shot.png").substr(1, 3), "PNG");
 }
 
 TEST_F(CoreFiles, AReadTakesOnlyARegularFileUpToItsCap) {
     const fs::path p = dir / "in.txt", victim = dir / "victim.txt";
-    put(victim, "linked text");
+    writeAll(victim, "linked text");
     for (const Odd& odd : kOdd) {
         SCOPED_TRACE(odd.what);
         fs::remove_all(p);
@@ -111,10 +100,10 @@ TEST_F(CoreFiles, AReadTakesOnlyARegularFileUpToItsCap) {
     EXPECT_EQ(readRegularFile("/dev/zero", {.maxBytes = 100}, out, error), ReadStatus::Failed);
     EXPECT_EQ(readRegularFile(dir / "none", {.maxBytes = 100}, out, error), ReadStatus::Missing);
     fs::remove_all(p);
-    put(p, std::string(100, 'x'));
+    writeAll(p, std::string(100, 'x'));
     EXPECT_EQ(readRegularFile(p, {.maxBytes = 100}, out, error), ReadStatus::Ok);
     EXPECT_EQ(out.size(), 100u);
-    put(p, std::string(101, 'x'));
+    writeAll(p, std::string(101, 'x'));
     EXPECT_EQ(readRegularFile(p, {.maxBytes = 100}, out, error), ReadStatus::Failed);
     EXPECT_NE(error.find("larger than the 100 bytes"), std::string::npos) << error;
 }
@@ -127,8 +116,8 @@ TEST_F(CoreFiles, OnlyOurOwnStaleTemporaryFilesAreRemovedAtStart) {
     const std::string kept[] = {"Image.png.tmp-" + me + "-3",  // a writer still running
                                 "Image.png.tmp-" + d + "-x", "notes.tmp-", "Image.png",
                                 "store.ini.tmp-" + d};
-    for (const auto& n : stale) put(dir / n, "part");
-    for (const auto& n : kept) put(dir / n, "keep");
+    for (const auto& n : stale) writeAll(dir / n, "part");
+    for (const auto& n : kept) writeAll(dir / n, "keep");
     EXPECT_EQ(removeStaleTemporaries(dir), 2);
     for (const auto& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
     for (const auto& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
@@ -143,7 +132,7 @@ TEST_F(CoreFiles, AnImageIsRefusedFromItsHeaderWhenItClaimsTooManyPixels) {
     std::string error;
     const fs::path file = dir / "tiny.png";
     ASSERT_TRUE(writePng(px, file.string(), error)) << error;
-    const std::string png = slurp(file);
+    const std::string png = readAll(file);
     auto claiming = [&](uint32_t w, uint32_t h) {
         std::string bytes = png;  // IHDR's width and height, big-endian, at bytes 16..23
         for (int i = 0; i < 4; ++i) {
@@ -160,7 +149,7 @@ TEST_F(CoreFiles, AnImageIsRefusedFromItsHeaderWhenItClaimsTooManyPixels) {
         {16384, 16384, true}, {4097, 4096, true}, {4096, 4096, false}, {1, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        put(file, claiming(c.w, c.h));
+        writeAll(file, claiming(c.w, c.h));
         std::string why;
         auto tex = decodeImageFile(file, why);
         EXPECT_EQ(why.find("larger than the 16777216 pixels") != std::string::npos,
