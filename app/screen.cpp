@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_state.h"
+#include "app/hit_test.h"
 #include "engine/core/director.h"
 
 namespace app {
@@ -85,17 +86,7 @@ eng::Vec2 Screen::firstTouch(const eng::Touches& touches) const {
 }
 
 bool Screen::hits(const eng::Node* node, eng::Vec2 screenPoint) const {
-    if (node == nullptr) return false;
-    const eng::Node* parent = node->parent();
-    eng::Vec2 p = screenPoint;
-    if (parent != nullptr && parent != this) {
-        // A container shrunk to nothing (a popup scaled away) leaves nothing under the finger;
-        // inverting its transform would map every point onto its origin instead.
-        const eng::Affine m = parent->nodeToWorld();
-        if (m.a * m.d - m.b * m.c == 0) return false;
-        p = parent->toNodeSpace(toWorld(screenPoint));
-    }
-    return node->boundingBox().containsPoint(p);
+    return drawnBoxHolds(*this, node, screenPoint);
 }
 
 std::string numbered(const char* pattern, int number) {

@@ -83,8 +83,8 @@ class Screen : public eng::Layer {
 
     // The first touch of the list in this screen's coordinates.
     eng::Vec2 firstTouch(const eng::Touches& touches) const;
-    // Whether a point in this screen's coordinates lies in the node's bounding box (taken in
-    // the node's parent's space, so sprites inside moved sub-layers still hit where they show).
+    // Whether a point in this screen's coordinates lies where the node is drawn
+    // (app::drawnBoxHolds: sprites inside moved sub-layers still hit where they show).
     bool hits(const eng::Node* node, eng::Vec2 screenPoint) const;
 };
 

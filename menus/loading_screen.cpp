@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "app/bridge.h"
+#include "app/frames.h"
 #include "app/game_state.h"
+#include "app/layout.h"
+#include "app/sound.h"
+#include "app/timers.h"
 #include "engine/core/director.h"
 #include "menus/routing.h"
 
@@ -15,27 +19,24 @@ constexpr double kAnimFrameSeconds = 0.1;
 constexpr int kBarZ = 3;
 constexpr int kActivitySelectCode = 1;
 
-enum class Role { None, Anim, Dot, BarBack };
+using Row = app::SpriteRow<LoadingScreen>;
 
-// Every sprite at z-order 0, in this order. Position: (at + step * dot number) times the scale
-// factor, plus the unscaled offset; (512, 384) is the middle of the 1024 x 768 window.
-struct Row {
-    Role role;
-    const char* image;
-    eng::Vec2 at;
-    float step;  // the dots stand 10 units apart, numbered from 1
-    eng::Vec2 offset;
-};
-
+// Every sprite at z-order 0, in this order: design points times the factors plus an unscaled
+// nudge; (512, 384) is the middle of the 1024 x 768 window. The dots stand 10 units apart.
+// clang-format off
 constexpr Row kLayout[] = {
-    {Role::None, "loading_LandScape_background.png", {512, 384}, 0, {0, 0}},
-    {Role::Anim, "LoadingAnim1.png", {512, 660}, 0, {0, 50}},
-    {Role::None, "Loading_loading.png", {524, 585}, 0, {-15, 50}},
-    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
-    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
-    {Role::Dot, "Loading_dot_animation.png", {587, 575}, 10, {-15, 50}},
-    {Role::BarBack, "LoadingScreen_ProgressBack.png", {512, 570}, 0, {0, 0}},
+    {.image = "loading_LandScape_background.png", .at = {512, 384}},
+    {.image = "LoadingAnim1.png", .at = {512, 660}, .nudge = {0, 50}, .slot = &LoadingScreen::loadingAnim},
+    {.image = "Loading_loading.png", .at = {524, 585}, .nudge = {-15, 50}},
+    {.image = "Loading_dot_animation.png", .number = 0, .at = {597, 575}, .nudge = {-15, 50}, .scale = 0,
+     .slotAt = app::element<&LoadingScreen::loadingDots>},
+    {.image = "Loading_dot_animation.png", .number = 1, .at = {607, 575}, .nudge = {-15, 50}, .scale = 0,
+     .slotAt = app::element<&LoadingScreen::loadingDots>},
+    {.image = "Loading_dot_animation.png", .number = 2, .at = {617, 575}, .nudge = {-15, 50}, .scale = 0,
+     .slotAt = app::element<&LoadingScreen::loadingDots>},
+    {.image = "LoadingScreen_ProgressBack.png", .at = {512, 570}, .slot = &LoadingScreen::progressBack},
 };
+// clang-format on
 
 }  // namespace
 
@@ -50,7 +51,7 @@ bool LoadingScreen::init() {
         app::bridge::cacheInterstitial();
     }
     layOut();
-    scheduleOnce("levelRedirect", kCountdownSeconds, [this] { levelRedirect(); });
+    app::armOnce<&LoadingScreen::levelRedirect>(*this, kCountdownSeconds);
     // Its touch handlers do nothing; the activity underneath keeps its own (gated) listeners.
     listenForTouches(app::TouchGate::None);
     return true;
@@ -59,40 +60,17 @@ bool LoadingScreen::init() {
 void LoadingScreen::layOut() {
     using namespace eng::act;
     const float sx = scalefactorx, sy = scalefactory;
-    int dot = 0;
-    for (const Row& row : kLayout) {
-        auto* sprite = addChild(eng::Sprite::create(row.image));
-        const float x = (row.at.x + row.step * static_cast<float>(dot + 1)) * sx + row.offset.x;
-        sprite->setPosition(x, row.at.y * sy + row.offset.y);
-        sprite->setScale(sx, sy);
-        switch (row.role) {
-            case Role::Anim: {
-                loadingAnim = sprite;
-                std::vector<std::string> frames;
-                for (int i = 1; i <= kAnimFrames; ++i)
-                    frames.push_back(app::numbered("LoadingAnim%d.png", i));
-                sprite->runAction(repeatForever(
-                    seq(animate(std::move(frames), kAnimFrameSeconds, 1), rotateBy(0.5, 180),
-                        callFunc([sprite] { sprite->setRotation(0); }))));
-                break;
-            }
-            case Role::Dot: {
-                const size_t k = static_cast<size_t>(dot++);
-                loadingDots[k] = sprite;
-                dotPositions[k] = sprite->position();
-                sprite->setScale(0);
-                // The dots appear one a second from the left and vanish together, every 4.1 s.
-                const int i = dot;
-                sprite->runAction(repeatForever(seq(delay(i), scaleTo(0.1, 1.0f), delay(4 - i),
-                                                    callFunc([this] { dotAction(); }))));
-                break;
-            }
-            case Role::BarBack:
-                progressBack = sprite;
-                break;
-            case Role::None:
-                break;
-        }
+    app::layOut<LoadingScreen>(*this, kLayout);
+    eng::Sprite* anim = loadingAnim;
+    anim->runAction(repeatForever(
+        seq(animate(app::numberedFrames("LoadingAnim%d.png", 1, kAnimFrames), kAnimFrameSeconds, 1),
+            rotateBy(0.5, 180), callFunc([anim] { anim->setRotation(0); }))));
+    for (size_t k = 0; k < loadingDots.size(); ++k) {
+        dotPositions[k] = loadingDots[k]->position();
+        // The dots appear one a second from the left and vanish together, every 4.1 s.
+        const int i = static_cast<int>(k) + 1;
+        loadingDots[k]->runAction(repeatForever(
+            seq(delay(i), scaleTo(0.1, 1.0f), delay(4 - i), callFunc([this] { dotAction(); }))));
     }
 
     progressBar =
@@ -112,7 +90,7 @@ void LoadingScreen::dotAction() {
 
 void LoadingScreen::playSound() {
     isGameLoaded = true;
-    eng::Director::get().audio().playEffect(kJingle);
+    app::play(kJingle);
 }
 
 void LoadingScreen::onExit() {
