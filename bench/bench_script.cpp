@@ -12,6 +12,7 @@
 #include "automation/driver.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
+#include "engine/core/texture.h"
 #include "main/game_hooks.h"
 
 namespace {
@@ -70,6 +71,9 @@ void BM_EveryActivityPlayedThrough(benchmark::State& state) {
     for (const auto& f : files) scripts.push_back(automation::loadScript(f.string()));
     double gameSeconds = 0;
     for (auto _ : state) {
+        // As the headless autoplay does: decodes shared between the games, from none each time.
+        eng::TextureCache::shareDecodes(0);
+        eng::TextureCache::shareDecodes(256u << 20);
         for (size_t i = 0; i < scripts.size(); ++i) {
             automation::DriverOptions o;
             o.assetRoots = {GF_ASSET_DIR};
@@ -85,6 +89,7 @@ void BM_EveryActivityPlayedThrough(benchmark::State& state) {
             gameSeconds += d.director().time();
         }
     }
+    eng::TextureCache::shareDecodes(0);
     state.counters["activities"] = static_cast<double>(scripts.size());
     state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
     // Goal: at least 2,000 over the eleven activities.

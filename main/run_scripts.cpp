@@ -8,6 +8,7 @@
 #include "app/screen_registry.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
+#include "engine/core/texture.h"
 #include "main/game_hooks.h"
 #include "main/run.h"
 #include "main/run_window_session.h"
@@ -16,8 +17,15 @@
 namespace run {
 namespace {
 
+// Headless, script after script starts a fresh game that would decode the same pictures again:
+// they share one process-wide set of decodes instead (a window keeps to one game's memory).
+constexpr size_t kSharedDecodeBytes = 256u << 20;
+
 std::unique_ptr<WindowSession> openSession(const Plan& plan) {
-    if (plan.options.headless) return nullptr;
+    if (plan.options.headless) {
+        eng::TextureCache::shareDecodes(kSharedDecodeBytes);
+        return nullptr;
+    }
     return std::make_unique<WindowSession>(plan.width, plan.height, plan.fullscreen);
 }
 

@@ -32,9 +32,11 @@ unsigned char paeth(int a, int b, int c) {
 
 // Undoes one row's filter into `out` (bpp bytes a pixel); `up` is the row above, already
 // unfiltered (zeros for the first row). The first pixel has no left neighbour (zero), so it is
-// done apart and the loops over the rest carry no test. False for a filter PNG does not have.
+// done apart and the loops over the rest carry no test; `bpp` is a constant, so the compiler
+// unrolls a pixel's bytes. False for a filter PNG does not have.
+template <size_t bpp>
 bool unfilterRow(int type, const unsigned char* in, unsigned char* out, const unsigned char* up,
-                 size_t bytes, size_t bpp) {
+                 size_t bytes) {
     using u8 = unsigned char;
     switch (type) {
         case 0:
@@ -113,12 +115,15 @@ bool decodeCommonPng(const std::string& bytes, long long maxPixels, Texture& out
                                    rawBytes, nullptr) != LIBDEFLATE_SUCCESS)
         return false;
 
+    // RGBA rows go straight into the picture; RGB ones through a buffer, then get their alpha.
     std::vector<unsigned char> rows(stride * h);
     const std::vector<unsigned char> zeros(stride);
     for (size_t y = 0; y < h; ++y) {
         const unsigned char* in = raw.get() + y * (stride + 1);
         unsigned char* row = rows.data() + y * stride;
-        if (!unfilterRow(in[0], in + 1, row, y ? row - stride : zeros.data(), stride, bpp))
+        const unsigned char* up = y ? row - stride : zeros.data();
+        if (!(bpp == 4 ? unfilterRow<4>(in[0], in + 1, row, up, stride)
+                       : unfilterRow<3>(in[0], in + 1, row, up, stride)))
             return false;
     }
     out.width = static_cast<int>(w);

@@ -2,7 +2,11 @@
 
 #include "engine/core/texture.h"
 
+#include <sys/stat.h>
+
 #include <limits>
+#include <list>
+#include <mutex>
 
 #include <stb_image.h>
 
@@ -83,6 +87,71 @@ std::shared_ptr<Texture> decodeImage(const std::string& bytes, std::string& erro
     return tex;
 }
 
+namespace {
+
+// The decodes shared between caches: most recently used first, with a byte budget.
+class SharedDecodes {
+  public:
+    static SharedDecodes& instance() {
+        static SharedDecodes shared;
+        return shared;
+    }
+    void setBudget(size_t bytes) {
+        std::lock_guard lock(mutex_);
+        budget_ = bytes;
+        trim();
+    }
+    // The key of the file at `path`, or empty when sharing is off or the file cannot be seen.
+    std::string keyOf(const std::filesystem::path& path) {
+        {
+            std::lock_guard lock(mutex_);
+            if (budget_ == 0) return {};
+        }
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return {};
+        return path.string() + '\n' + std::to_string(st.st_size) + '\n' +
+               std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+    }
+    std::shared_ptr<const Texture> find(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        const auto at = index_.find(key);
+        if (at == index_.end()) return nullptr;
+        entries_.splice(entries_.begin(), entries_, at->second);
+        return at->second->texture;
+    }
+    void add(const std::string& key, std::shared_ptr<const Texture> texture) {
+        std::lock_guard lock(mutex_);
+        if (budget_ == 0 || index_.count(key)) return;
+        bytes_ += texture->rgba.size();
+        entries_.push_front({key, std::move(texture)});
+        index_.emplace(key, entries_.begin());
+        trim();
+    }
+
+  private:
+    struct Entry {
+        std::string key;
+        std::shared_ptr<const Texture> texture;
+    };
+    void trim() {
+        while (bytes_ > budget_ && !entries_.empty()) {
+            bytes_ -= entries_.back().texture->rgba.size();
+            index_.erase(entries_.back().key);
+            entries_.pop_back();
+        }
+    }
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    size_t bytes_ = 0, budget_ = 0;
+};
+
+}  // namespace
+
+void TextureCache::shareDecodes(size_t budgetBytes) {
+    SharedDecodes::instance().setBudget(budgetBytes);
+}
+
 TexturePtr TextureCache::get(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     // One error per broken file, not one per sprite that asks for it.
@@ -96,6 +165,13 @@ TexturePtr TextureCache::get(const std::string& name) {
         failed_.insert(name);
         return nullptr;
     }
+    // Another cache's decode of the same file, under the same name, is this one's too.
+    SharedDecodes& shared = SharedDecodes::instance();
+    const std::string key = shared.keyOf(path);
+    const std::string sharedKey = key.empty() ? key : key + '\n' + name;
+    if (!key.empty())
+        if (TexturePtr known = shared.find(sharedKey))
+            return cache_.emplace(name, known).first->second;
     std::string error;
     std::shared_ptr<Texture> tex = decodeImageFile(path, error);
     if (!tex) {
@@ -106,6 +182,7 @@ TexturePtr TextureCache::get(const std::string& name) {
     }
     tex->name = name;
     cache_.emplace(name, tex);
+    if (!key.empty()) shared.add(sharedKey, tex);
     return tex;
 }
 

@@ -48,6 +48,13 @@ class TextureCache {
     void removeUnused();
     size_t size() const { return cache_.size(); }
 
+    // Lets every cache of the process share what any of them decoded, up to `budgetBytes` of
+    // pixels (the least recently asked for go first; 0 turns sharing off and lets them go). For
+    // runs that start many games one after another in one process (headless play-throughs), where
+    // each game would otherwise decode the same pictures again. Keyed by the file's path, size and
+    // modification time, so a file changed on disk is read again.
+    static void shareDecodes(size_t budgetBytes);
+
   private:
     const AssetPaths& paths_;
     std::unordered_map<std::string, TexturePtr> cache_;

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core_fixture.h"
 #include "engine/core/png_fast_decode.h"
+#include "engine/core/renderer.h"
 #include "engine/core/texture.h"
 
 namespace eng::coretest {
@@ -117,12 +119,51 @@ TEST(CorePngDecode, LeavesOtherAndOddFilesToStb) {
         const auto tex = decodeImage(c.bytes, error);
         const std::vector<unsigned char> stb = stbDecode(c.bytes);
         EXPECT_EQ(tex != nullptr, !stb.empty()) << error;
-        if (tex) EXPECT_TRUE(tex->rgba == stb);
+        if (tex) {
+            EXPECT_TRUE(tex->rgba == stb);
+        }
     }
     // Larger than the cap: refused by size, not decoded.
     Texture t;
     EXPECT_FALSE(decodeCommonPng(rgba, 8 * 6 - 1, t));
     EXPECT_TRUE(decodeCommonPng(rgba, 8 * 6, t));
+}
+
+// Games played one after another in one process share their decodes when asked to: the same file
+// under the same name is decoded once; a file changed on disk, a budget too small for a picture,
+// or sharing turned off decode again. Each cache still names its pictures as it was asked.
+TEST(CorePngDecode, CachesShareDecodesOnlyWhileAskedAndWhileTheFileIsTheSame) {
+    const std::filesystem::path dir = freshDir("shared_decodes");
+    const auto put = [&](int w) {
+        Pixels px{w, 2, std::vector<uint8_t>(static_cast<size_t>(w) * 2 * 4, 200)};
+        std::string error;
+        ASSERT_TRUE(writePng(px, (dir / "a.png").string(), error)) << error;
+    };
+    put(3);
+    AssetPaths paths;
+    paths.setRoots({dir});
+    const auto fresh = [&] { return TextureCache(paths).get("a.png"); };
+
+    EXPECT_NE(fresh(), fresh()) << "sharing is off until asked for";
+    TextureCache::shareDecodes(1 << 20);
+    const TexturePtr first = fresh();
+    EXPECT_EQ(fresh(), first) << "a second game's cache gets the first one's decode";
+    EXPECT_EQ(first->name, "a.png");
+    // Another mtime and size: written again, one pixel wider.
+    put(4);
+    const TexturePtr changed = fresh();
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->width, 4);
+    EXPECT_EQ(fresh(), changed);
+    // 4 x 2 pixels are 32 bytes: a budget of 31 keeps none, one of 32 keeps it.
+    TextureCache::shareDecodes(31);
+    EXPECT_NE(fresh(), fresh());
+    TextureCache::shareDecodes(32);
+    const TexturePtr kept = fresh();
+    EXPECT_EQ(fresh(), kept);
+    TextureCache::shareDecodes(0);
+    EXPECT_NE(fresh(), kept) << "turned off: what was shared is let go";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
