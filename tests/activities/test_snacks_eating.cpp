@@ -1,5 +1,7 @@
 // The party table: taps empty the tubs and the glass, slices dragged to a face are eaten.
 
+#include <vector>
+
 #include "activities/snacks/EatingView.h"
 #include "menus/hint.h"
 #include "snacks_fixture.h"
@@ -55,6 +57,11 @@ TEST_F(EatingTest, TubsAndTheGlassEmptyTapByTapThenIgnoreTaps) {
         EXPECT_EQ(item->imageName(), app::numbered(c.pattern, c.taps + 1));
     }
     EXPECT_EQ(d.runtime().audio->effects.size(), 0u);  // the taps play no sound
+    // Each finished item sparkles where it stands.
+    d.wait(0.1);
+    const std::vector<Burst> expected = {
+        {"fruit.plist", {64, 218}}, {"fruit.plist", {204, 211}}, {"fruit.plist", {884, 224}}};
+    EXPECT_EQ(bursts(), expected);
 }
 
 TEST_F(EatingTest, ATubTapThatAlsoLiesOnASliceAdvancesTheTubAndPicksTheSlice) {
@@ -97,7 +104,7 @@ TEST_F(EatingTest, ASliceLetGoAwayFromEveryFaceIsBackHomeAtOnceWithoutASound) {
 
 TEST_F(EatingTest, ASliceMeetingAnyFaceIsEatenThereAndAnswersNoMoreTouches) {
     d.press(kCakeMiddle);
-    d.move(mouth(3));
+    d.move(mouth(3) + eng::Vec2{0, -30});  // meeting the mouth, not on it
     EXPECT_FALSE(v->isDragging);
     EXPECT_EQ(v->cakeEaten, 1);
     EXPECT_EQ(v->selectedCake, 0);
@@ -106,7 +113,8 @@ TEST_F(EatingTest, ASliceMeetingAnyFaceIsEatenThereAndAnswersNoMoreTouches) {
     d.move(kAwayFromFaces);  // the finger goes on, the slice does not follow
     d.release(kAwayFromFaces);
     d.wait(0.3);
-    EXPECT_EQ(d.particles("fruit.plist"), 1);
+    ASSERT_EQ(bursts().size(), 1u);
+    EXPECT_EQ(bursts()[0], (Burst{"fruit.plist", mouth(3)}));
     d.wait(0.3);
     EXPECT_EQ(v->cakeSlices[1]->position(), mouth(3));
     EXPECT_FLOAT_EQ(v->cakeSlices[1]->scaleX(), 0);
@@ -137,6 +145,10 @@ TEST_F(EatingTest, TheLastThingFinishedBurstsAndOpensThePanelOnce) {
     EXPECT_EQ(v->corn1Done, 0);
     d.wait(0.2);
     EXPECT_EQ(d.particles("success (7).plist"), 1);
+    // Before the last slice's own sparkle, which waits 0.2 s.
+    const std::vector<Burst> shown = bursts();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], (Burst{"success (7).plist", {512, 384}}));
     // Later touches anywhere add nothing.
     d.tap(v->corn1Sprite->position());
     d.drag(kCakeMiddle, mouth(1));

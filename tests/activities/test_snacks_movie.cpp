@@ -1,11 +1,7 @@
 // Movie night: four icons, each swapping one thing for a random variant with a sparkle.
 
-#include <vector>
-
 #include "activities/snacks/WatchMovieView.h"
 #include "app/game_state.h"
-#include "app/particle_layer.h"
-#include "engine/core/particles.h"
 #include "snacks_fixture.h"
 
 namespace {
@@ -13,12 +9,6 @@ namespace {
 class MovieTest : public snacks_test::SnackTest<WatchMovieView> {
   protected:
     eng::Vec2 icon(int i) const { return centre(v->movieIcons[i]); }
-    std::vector<eng::ParticleSystem*> bursts() const {
-        std::vector<eng::ParticleSystem*> out;
-        for (eng::Node* n : v->particleLayer->children())
-            if (auto* ps = dynamic_cast<eng::ParticleSystem*>(n)) out.push_back(ps);
-        return out;
-    }
 };
 
 TEST_F(MovieTest, EachIconsFirstUsePlaysTheSuccessSoundLaterUsesOnlyTheClick) {
@@ -53,14 +43,14 @@ TEST_F(MovieTest, TwoIconTapsWithinABurstsDelayGiveOneBurstAtTheSecondPlace) {
     d.tap(icon(4));
     d.wait(0.2);
     ASSERT_EQ(bursts().size(), 1u);
-    EXPECT_EQ(bursts()[0]->position(), v->object4Sprite->position());
+    EXPECT_EQ(bursts()[0].at, v->object4Sprite->position());
 
     // The faces ask twice in one touch: one burst, at girl 1's face.
     d.wait(0.5);
     d.tap(icon(2));
     d.wait(0.3);
     ASSERT_EQ(bursts().size(), 2u);
-    EXPECT_EQ(bursts()[1]->position(), v->face1Sprite->position());
+    EXPECT_EQ(bursts()[1].at, v->face1Sprite->position());
 }
 
 TEST_F(MovieTest, Object1sFourthVariantHangsFortyUnitsLower) {

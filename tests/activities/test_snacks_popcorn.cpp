@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "activities/snacks/popCornView.h"
 #include "engine/core/log.h"
@@ -239,6 +240,20 @@ TEST_F(PopcornTest, ServingDrawsANewTubPictureOnEveryTapAndTub2OpensThePanel) {
     // The machine's popped corn stays where it is.
     for (int n = 1; n <= popCornView::kKernels; ++n)
         EXPECT_FLOAT_EQ(v->machineKernel[n]->scaleX(), 0.5f);
+}
+
+TEST_F(PopcornTest, EachSparkleShowsWhereItsStepAsks) {
+    playTo(14);
+    d.tap(centre(v->tub1));
+    d.tap(centre(v->tub2));
+    // The machine's front, the corn in tub 2 and in tub 1; then the served tubs: tub 1 where it
+    // has just been moved, tub 2 where it stood before its move.
+    const std::vector<Burst> expected = {
+        {"fruit.plist", {171, 312}},       {"fruit.plist", {814, 236}},
+        {"fruit.plist", {955, 235}},       {"success (7).plist", {953, 209}},
+        {"success (7).plist", {814, 236}},
+    };
+    EXPECT_EQ(bursts(), expected);
 }
 
 // The mended fault: the scoop taken again while it glides home is the finger's, not the glide's.
