@@ -21,10 +21,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/program_names.h"
 
 namespace eng {
@@ -204,19 +204,19 @@ Store::Store(std::filesystem::path dir) : dir_(std::move(dir)), path_(dir_ / kFi
     if (main == Load::Bad) {
         std::filesystem::path aside;
         if (keepAside(path_, aside)) {
-            std::cerr << "note: store file " << path_.string() << " is unreadable (" << why
-                      << "); kept as " << aside.string() << ", starting empty\n";
+            log::warning("store file %s is unreadable (%s); kept as %s, starting empty",
+                         path_.c_str(), why.c_str(), aside.c_str());
         } else {
             keptUnreadable_ = true;
-            std::cerr << "error: store file " << path_.string() << " is unreadable (" << why
-                      << ") and cannot be moved aside (" << std::strerror(errno)
-                      << "); starting empty, and it is never overwritten\n";
+            log::error(
+                "store file %s is unreadable (%s) and cannot be moved aside (%s); starting "
+                "empty, and it is never overwritten",
+                path_.c_str(), why.c_str(), std::strerror(errno));
         }
     }
     std::string tmpWhy;
     if (loadFile(temp, values_, tmpWhy) == Load::Ok) {
-        std::cerr
-            << "note: store recovered from the whole temporary file of an interrupted flush\n";
+        log::warning("store recovered from the whole temporary file of an interrupted flush");
         // The flush is finished for it: the whole file takes the store's name.
         if (!keptUnreadable_) ::rename(temp.c_str(), path_.c_str());
     } else {
@@ -246,8 +246,8 @@ bool Store::flush() {
     // order and leave the older values on disk.
     std::lock_guard<std::mutex> lock(mutex_);
     if (keptUnreadable_) {
-        std::cerr << "error: store flush to " << path_.string()
-                  << " refused: the unreadable file there could not be moved aside\n";
+        log::error("store flush to %s refused: the unreadable file there could not be moved aside",
+                   path_.c_str());
         return false;
     }
     std::string data = serialize(values_);
@@ -260,8 +260,8 @@ bool Store::flush() {
     if (!dir_.empty()) std::filesystem::create_directories(dir_, ec);
     std::string error;
     if (!replaceFile(path_, data, error, tempPathOf(path_))) {
-        std::cerr << "error: store flush to " << path_.string() << " failed (" << error
-                  << "); the old file is kept\n";
+        log::error("store flush to %s failed (%s); the old file is kept", path_.c_str(),
+                   error.c_str());
         return false;
     }
     onDisk_ = std::move(data);
