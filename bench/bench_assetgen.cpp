@@ -38,7 +38,10 @@ void BM_WholePack(benchmark::State& state) {
         o.jobs = int(state.range(0));
         std::ostringstream err;
         report = {};
-        if (!assetgen::generatePack(o, report, err)) state.SkipWithError(err.str().c_str());
+        if (!assetgen::generatePack(o, report, err)) {
+            state.SkipWithError(err.str().c_str());
+            break;  // no more timing calls after an error
+        }
     }
     state.counters["files"] = report.images + report.sounds + report.particles;
     state.counters["MB"] = report.bytes / 1e6;

@@ -6,6 +6,7 @@
 
 #include "engine/core/png_fast_decode.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,20 @@ bool unfilterRow(int type, const unsigned char* in, unsigned char* out, const un
             return true;
         case 1:
             std::memcpy(out, in, bpp);
-            for (size_t i = bpp; i < bytes; ++i) out[i] = static_cast<u8>(in[i] + out[i - bpp]);
+            if constexpr (bpp == 4) {
+                // The pack's rows are all "sub": a pixel's four byte sums at once, each kept to its
+                // own byte (the low seven bits added, the top bit put back by exclusive or).
+                uint32_t left, here;
+                std::memcpy(&left, out, 4);
+                for (size_t i = 4; i + 4 <= bytes; i += 4) {
+                    std::memcpy(&here, in + i, 4);
+                    left = ((here & 0x7f7f7f7fu) + (left & 0x7f7f7f7fu)) ^
+                           ((here ^ left) & 0x80808080u);
+                    std::memcpy(out + i, &left, 4);
+                }
+            } else {
+                for (size_t i = bpp; i < bytes; ++i) out[i] = static_cast<u8>(in[i] + out[i - bpp]);
+            }
             return true;
         case 2:
             for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<u8>(in[i] + up[i]);

@@ -1,0 +1,254 @@
+// perf_report OUT.md NOTES.md RESULT.json...: writes the performance page from Google Benchmark's
+// JSON. First every goal with the figure that measures it (or "not measured" where no benchmark
+// gives it yet), then every benchmark that ran, then the notes kept by hand (the causes profiled
+// for the goals not met), copied as they stand. Nothing in the page is typed in by hand but the
+// notes: a figure is what the last `./dev bench` measured on this machine.
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Run {
+    std::string program;
+    Json json;
+};
+
+// Milliseconds from a run's time in its own unit.
+double toMs(const Json& run, const char* field) {
+    const std::string unit = run.value("time_unit", "ns");
+    const double v = run.value(field, 0.0);
+    if (unit == "s") return v * 1e3;
+    if (unit == "ms") return v;
+    if (unit == "us") return v / 1e3;
+    return v / 1e6;
+}
+
+// What a goal reads from a run: a counter, or its wall time in milliseconds, or the wall time
+// divided by the run's argument (a cost per sprite, in nanoseconds).
+enum class Read { Counter, WallMs, WallNsPerArg };
+
+struct Goal {
+    const char* figure;
+    const char* run;  // the benchmark's full name
+    Read read;
+    const char* counter;
+    const char* unit;
+    double goal;  // NaN: no goal of its own, shown for comparison
+    bool atLeast;
+};
+
+constexpr double kNone = NAN;
+constexpr double kFrameMs = 1000.0 / 60;
+
+// clang-format off
+const Goal kGoals[] = {
+    {"Headless speed, every bundled activity from the main menu", "BM_EveryActivityPlayedThrough/iterations:3/real_time", Read::Counter, "x_real_time", "x real time", 2000, true},
+    {"Headless speed, ten minutes on the menus", "BM_TenMinutesOnTheMenus/iterations:3/real_time", Read::Counter, "x_real_time", "x real time", 200, true},
+    {"Camera tap to the file on disk (headless, software target)", "BM_CaptureTapToFile/real_time", Read::WallMs, "", "ms", 100, false},
+    {"Longest frame around a camera tap (headless, software target, unpaced)", "BM_CaptureTapToFile/real_time", Read::Counter, "longest_frame_ms", "ms", kFrameMs, false},
+    {"Main menu frame, update only", "BM_MainMenuFrame/0", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Main menu frame, update and draw list", "BM_MainMenuFrame/1", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Cake mixing frame", "BM_MixingFrame", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Cake mixing frame with its draw list", "BM_MixingFrameWithDrawList", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Pizza baking frame", "BM_PizzaBakingFrame", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Pizza baking frame with its draw list", "BM_PizzaBakingFrameWithDrawList", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Cake screen 1 build, warm", "BM_BuildWarm/CakeMakerView", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Cake screen 2 build, warm", "BM_BuildWarm/cakeMakerView_2", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Cake screen 3 build, warm", "BM_BuildWarm/cakeMakerView_3", Read::WallMs, "", "ms", kFrameMs, false},
+    {"Update, 100 running actions, per action", "BM_EngineUpdate/100", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update, 1,000 running actions, per action", "BM_EngineUpdate/1000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update, 10,000 running actions, per action", "BM_EngineUpdate/10000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update, 100,000 running actions, per action", "BM_EngineUpdate/100000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update with input and timers, 100 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/100", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update with input and timers, 1,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/1000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update with input and timers, 10,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/10000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Update with input and timers, 100,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/100000", Read::WallNsPerArg, "", "ns", kNone, false},
+};
+
+// Figures the issue asks for that no benchmark measures yet: said so, never left out.
+const char* const kNotMeasured[] = {
+    "Engine draw against raw SDL_RenderGeometry of the same quads (ratio; bench_engine_draw times the engine's draw alone)",
+    "Longest frame around a camera tap in a window under Xvfb (goal 16.7 ms; the headless figure above is the software target, unpaced)",
+    "Camera tap to the file on disk in a window under Xvfb (goal 100 ms)",
+    "Cold start to the first presented frame",
+    "The game's share of peak RSS over the play-through in a window, against a bare SDL window (goal 40 MB)",
+};
+// clang-format on
+
+std::string number(double v) {
+    char buf[64];
+    if (std::fabs(v) >= 100)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else if (std::fabs(v) >= 10)
+        std::snprintf(buf, sizeof buf, "%.1f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
+// A time given in milliseconds, in the unit that reads best.
+std::string duration(double ms) {
+    if (ms >= 1) return number(ms) + " ms";
+    if (ms >= 1e-3) return number(ms * 1e3) + " us";
+    return number(ms * 1e6) + " ns";
+}
+
+std::optional<double> readGoal(const Goal& g, const Json& run) {
+    switch (g.read) {
+        case Read::Counter:
+            if (!run.contains(g.counter)) return std::nullopt;
+            return run[g.counter].get<double>();
+        case Read::WallMs:
+            return toMs(run, "real_time");
+        case Read::WallNsPerArg: {
+            const std::string name = run.value("name", "");
+            const double n = std::stod(name.substr(name.rfind('/') + 1));
+            return toMs(run, "real_time") * 1e6 / n;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string escapePipes(std::string s) {
+    for (size_t at = 0; (at = s.find('|', at)) != std::string::npos; at += 2)
+        s.replace(at, 1, "\\|");
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: perf_report OUT.md NOTES.md RESULT.json...\n";
+        return 2;
+    }
+    std::vector<Run> runs;
+    std::map<std::string, const Json*> byName;
+    Json context;
+    std::vector<Json> files;
+    files.reserve(static_cast<size_t>(argc));
+    for (int i = 3; i < argc; ++i) {
+        std::ifstream in(argv[i]);
+        Json j = Json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("benchmarks")) {
+            std::cerr << "perf_report: " << argv[i] << " is not a benchmark result; skipped\n";
+            continue;
+        }
+        files.push_back(std::move(j));
+    }
+    for (const Json& j : files) {
+        if (context.is_null()) context = j["context"];
+        const std::string program = j["context"].value("executable", "");
+        for (const Json& b : j["benchmarks"]) {
+            if (b.value("run_type", "iteration") != "iteration") continue;
+            runs.push_back({program.substr(program.rfind('/') + 1), b});
+            byName[b.value("name", "")] = &b;
+        }
+    }
+
+    std::ostringstream md;
+    md << "# Performance\n\n"
+       << "Written by `./dev bench` from the benchmarks' JSON (`build/bench-results/`); do not "
+          "edit by hand\n(the notes at the end come from `bench/performance_notes.md`).\n\n";
+    if (!context.is_null())
+        md << "Measured " << context.value("date", "") << " on " << context.value("num_cpus", 0)
+           << " CPUs at " << context.value("mhz_per_cpu", 0) << " MHz, Google Benchmark built as "
+           << context.value("library_build_type", "") << ". Wall times; a shared machine.\n\n";
+
+    md << "## Goals\n\n| Figure | Measured | Goal | Met |\n| --- | --- | --- | --- |\n";
+    int unmet = 0;
+    for (const Goal& g : kGoals) {
+        const auto it = byName.find(g.run);
+        std::optional<double> v;
+        bool failed = false;
+        if (it != byName.end()) {
+            failed = it->second->value("error_occurred", false);
+            if (!failed) v = readGoal(g, *it->second);
+        }
+        md << "| " << g.figure << " (`" << g.run << "`) | ";
+        if (v)
+            md << (std::string(g.unit) == "ms" ? duration(*v) : number(*v) + ' ' + g.unit);
+        else
+            md << (failed ? "failed to run" : "did not run");
+        md << " | ";
+        if (std::isnan(g.goal)) {
+            md << "none of its own (linear: the cost per item stays flat) | - |\n";
+            continue;
+        }
+        md << (g.atLeast ? ">= " : "<= ")
+           << (std::string(g.unit) == "ms" ? duration(g.goal) : number(g.goal) + ' ' + g.unit)
+           << " | ";
+        const bool met = v && (g.atLeast ? *v >= g.goal : *v <= g.goal);
+        unmet += met ? 0 : 1;
+        md << (met ? "yes" : "**no**") << " |\n";
+    }
+    for (const char* f : kNotMeasured) md << "| " << f << " | not measured | | **no** |\n";
+    md << "\n"
+       << unmet << " measured goal(s) not met; " << std::size(kNotMeasured)
+       << " figure(s) not measured by any benchmark yet.\n\n";
+
+    md << "## Every benchmark\n\n| Program | Benchmark | Wall | CPU | Counters |\n"
+          "| --- | --- | --- | --- | --- |\n";
+    for (const Run& r : runs) {
+        const Json& b = r.json;
+        md << "| " << r.program << " | `" << escapePipes(b.value("name", "")) << "` | ";
+        if (b.value("error_occurred", false)) {
+            md << "error: " << escapePipes(b.value("error_message", "")) << " | | |\n";
+            continue;
+        }
+        md << duration(toMs(b, "real_time")) << " | " << duration(toMs(b, "cpu_time")) << " | ";
+        std::string counters;
+        static const char* const kFields[] = {"name",
+                                              "family_index",
+                                              "per_family_instance_index",
+                                              "run_name",
+                                              "run_type",
+                                              "repetitions",
+                                              "repetition_index",
+                                              "threads",
+                                              "iterations",
+                                              "real_time",
+                                              "cpu_time",
+                                              "time_unit",
+                                              "label",
+                                              "error_occurred",
+                                              "error_message",
+                                              "aggregate_name",
+                                              "aggregate_unit",
+                                              "big_o",
+                                              "rms"};
+        for (const auto& [key, value] : b.items()) {
+            bool field = false;
+            for (const char* f : kFields) field |= key == f;
+            if (field || !value.is_number()) continue;
+            counters += (counters.empty() ? "" : ", ") + key + " " + number(value.get<double>());
+        }
+        if (b.contains("label") && !b["label"].get<std::string>().empty())
+            counters += (counters.empty() ? "" : ", ") + b["label"].get<std::string>();
+        md << escapePipes(counters) << " |\n";
+    }
+
+    std::ifstream notes(argv[2]);
+    if (notes) md << "\n" << notes.rdbuf();
+    std::ofstream out(argv[1]);
+    out << md.str();
+    if (!out) {
+        std::cerr << "perf_report: cannot write " << argv[1] << '\n';
+        return 1;
+    }
+    std::cout << "perf_report: " << argv[1] << ": " << runs.size() << " benchmarks, " << unmet
+              << " measured goal(s) not met\n";
+    return 0;
+}
