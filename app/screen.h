@@ -1,10 +1,11 @@
 #pragma once
 // The frame every screen of the game is built on: a full-screen layer with the three scale
 // factors, touch and key wiring, the input gate of activity screens, the back-key rule and the
-// static/scene factories. A screen's build (init) follows one order:
+// static/scene factories (derive through app::ScreenOf, app/screen_of.h). A screen's build (init)
+// follows one order (docs/screens.md):
 //   1. beginFrame(rectAds): base layer, key listener, scale factors, "rectads" + flush;
-//   2. attach the settings panel / burst container / hint overlay (activity screens);
-//   3. lay out the screen's own sprites and start their idle actions;
+//   2. menus::attachOverlays: the settings panel / burst container / hint (activity screens);
+//   3. app::layOut its tables and start their idle actions;
 //   4. endFrame(gate): touch listener, per-frame step, TouchOn; report true.
 // Screens that differ (loading screen, settings panel, hint) call the single steps they need.
 
