@@ -18,13 +18,7 @@
 
 // A private copy of stb_image_write at its default settings, to show what the engine's fast
 // settings buy. Its globals are this file's own; the engine's encoder is untouched.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "engine/render/stb_image_write_copy.h"
 
 namespace {
 

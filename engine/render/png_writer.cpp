@@ -47,13 +47,7 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #endif
 
 // Static linkage: tests and tools may compile their own copy of stb_image_write.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "engine/render/stb_image_write_copy.h"
 
 namespace eng {
 

@@ -5,13 +5,7 @@
 
 #include <stb_image.h>
 // A copy of our own: the encoder's in-memory call and filter knob are internal to stb.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
+#include "engine/render/stb_image_write_copy.h"
 
 #include <cstring>
 #include <string>
