@@ -352,11 +352,14 @@ void DentiestView::pourWater() {
 
 void DentiestView::drainWater() {
     using namespace eng::act;
+    eng::Sprite* icon = toolIcons[kDrainStep];
+    // Busy while it rests at the mouth, as tool 3 is: picked there again, it would stop the
+    // step's end below and leave the step undone while tool 5 already pulses.
+    app::setOpacity(icon, Opacity::Used);
     app::play("pouring_water.mp3");
     for (int n = kWaters; n >= 1; --n)
         waterSprites[n]->runAction(hideAfter(0.3 * (kWaters + 1 - n)));
     app::burst(particleLayer, app::Burst::Event, lipsSprite->position(), 2.5);
-    eng::Sprite* icon = toolIcons[kDrainStep];
     icon->runAction(seq(delay(2.5), callFunc([this, icon] {
                             icon->setImage("DV_icon_4.png");
                             app::setOpacity(icon, Opacity::Disabled);

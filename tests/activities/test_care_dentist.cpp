@@ -221,6 +221,32 @@ TEST_F(DentistTest, TheRinsingHoldsToolsThreeToFiveUntilSevenAndAHalfSecondsAfte
     EXPECT_FALSE(v->waterSprites[1]->isVisible());
 }
 
+// Tool 4 rests at the mouth for 2.5 s after its drop, as busy as tool 3 is while it rests: a
+// touch on it there must not take it back into the hand and undo the drop.
+TEST_F(DentistTest, ToolFourRestingAtTheMouthIsBusyUntilItsStepEnds) {
+    openTreatment();
+    removeDots();
+    brush();
+    carry(3, {kMouth});
+    d.wait(7.6);
+    carry(4, {kMouth});  // dropped in frame D, released in D + 1
+    EXPECT_EQ(iconAt(4), (eng::Vec2{410, 323}));
+    EXPECT_EQ(icon(4)->opacity(), 250);
+    d.tap(iconAt(4));  // D + 3
+    EXPECT_FALSE(v->toolInHand);
+    d.press(iconAt(4));  // D + 4
+    d.move(kAway);
+    d.release(kAway);  // D + 6
+    EXPECT_EQ(iconAt(4), (eng::Vec2{410, 323}));
+    EXPECT_EQ(d.soundCount("pouring_water.mp3"), 2);  // tool 3's and tool 4's, no replay
+    d.frames(149 - 6);                                // D + 149
+    EXPECT_EQ(v->currentStep, 4);
+    d.frames(1);  // D + 150: 2.5 s after the drop
+    EXPECT_EQ(v->currentStep, 5);
+    EXPECT_TRUE(v->toolDone[4]);
+    EXPECT_EQ(icon(4)->opacity(), 180);
+}
+
 TEST_F(DentistTest, AToolLetGoAwayFromTheMouthReturnsToItsPanelPlaceWithItsIcon) {
     openTreatment();
     removeDots();
