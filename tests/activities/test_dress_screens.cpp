@@ -332,6 +332,25 @@ TEST_F(DressNumbersTest, ATapWhereADressMeetsTheUpArrowChoosesTheDressAndTurnsTh
     EXPECT_EQ(v.iconPage, 1);
 }
 
+// Party pages turn 0.2 s after the tap and grow for 0.3 s, so a second down tap can hide a page
+// whose icons are still growing: they stay hidden, and the dress on the new page (7 sits where 4
+// did) is the one a tap there chooses.
+TEST_F(DressNumbersTest, APartyPageHiddenWhileItStillGrowsStaysHidden) {
+    d.setVar("whichChar", "1");
+    auto& v = startScreen<DressScreen>("PartyView");
+    d.wait(0.6);
+    d.tap(centre(v.downArrow));
+    d.frames(11);  // page 1 starts to grow in the 12th frame from the tap
+    ASSERT_EQ(v.downArrow->opacity(), 255);
+    ASSERT_LT(v.dressIcons[4]->scale(), 0.5f);
+    d.tap(centre(v.downArrow));
+    d.wait(0.6);
+    ASSERT_EQ(v.iconPage, 2);
+    for (int n : {4, 5, 6}) EXPECT_EQ(v.dressIcons[size_t(n)]->scale(), 0.0f) << "icon " << n;
+    d.tap(centre(v.dressIcons[7]));
+    EXPECT_EQ(v.selectedIcon, 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, DressScreenTest, ::testing::Values(kDressUp, kParty),
                          [](const auto& info) { return std::string(info.param.screenClass); });
 
