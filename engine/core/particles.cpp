@@ -132,7 +132,10 @@ void ParticleSystem::engineStep(double dt) {
         const double life = std::max(1e-3, static_cast<double>(config_.lifespan));
         const double interval = life / config_.maxParticles;
         const int room = config_.maxParticles - particleCount();
-        if (room > 0) {
+        // A particle whose life is 0 at most is gone in the step it is born, unseen: none is
+        // made. (A file with no life and 100,000 particles made and dropped that many a frame.)
+        const bool canLive = config_.lifespan + std::fabs(config_.lifespanVariance) > 0;
+        if (room > 0 && canLive) {
             emitCounter_ += dt;
             // The small slack keeps sums of 1/60 from losing a particle to rounding.
             int n = static_cast<int>(std::floor(emitCounter_ / interval + 1e-9));

@@ -212,6 +212,24 @@ TEST_F(Particles, EmitsForItsDurationThenDiesOutButStays) {
     EXPECT_TRUE(ps->isActive());
 }
 
+// Particles that cannot live are never made: no random number is spent on them. Just above no
+// life, some can live and are made.
+TEST_F(Particles, ParticlesWithNoLifeAreNotMade) {
+    for (const double variance : {0.0, 0.01}) {
+        SCOPED_TRACE(variance);
+        writeFile("dead.plist", plainEmitter(1000, 0, -1,
+                                             kv("particleLifespanVariance", real(variance)) +
+                                                 kv("angleVariance", real(30))));
+        ParticleSystem* ps = addSystem("dead.plist");
+        Random before = Director::get().random();
+        rt_.frames(10);
+        EXPECT_EQ(Director::get().random().next() == before.next(), variance == 0)
+            << "random numbers spent on particles: " << (variance == 0 ? "none may be" : "some");
+        EXPECT_TRUE(ps->isActive());
+        ps->removeFromParent();
+    }
+}
+
 TEST_F(Particles, ForeverUntilStoppedAndNeverOverFull) {
     writeFile("steady.plist", plainEmitter(20, 0.5, -1));
     ParticleSystem* ps = addSystem("steady.plist");
