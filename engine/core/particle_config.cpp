@@ -3,6 +3,7 @@
 // default. What is wrong in a file is named precisely, because the person fixing it is an artist
 // with a text editor.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -201,6 +202,20 @@ bool parseEmitterConfig(const std::string& text, const std::string& path, Emitte
                 return false;
             }
             config.textureFileName = value.text().as_string();
+            continue;
+        }
+        if (key == "moreTextureFileNames") {
+            if (std::strcmp(value.name(), "string") != 0) {
+                error = where + "moreTextureFileNames must be a <string>";
+                return false;
+            }
+            config.moreTextureFileNames.clear();
+            std::string names = value.text().as_string();
+            for (size_t at = 0; at <= names.size();) {
+                size_t comma = std::min(names.find(',', at), names.size());
+                if (comma > at) config.moreTextureFileNames.push_back(names.substr(at, comma - at));
+                at = comma + 1;
+            }
             continue;
         }
         auto it = numeric.find(key);

@@ -38,9 +38,7 @@ ParticleSystem::ParticleSystem(EmitterConfig config, std::string sourceFile)
     : config_(std::move(config)), sourceFile_(std::move(sourceFile)) {
     setWantsEngineStep(true);
     setAnchor({0, 0});
-    if (!config_.textureFileName.empty() && Director::exists()) {
-        texture_ = Director::get().textures().get(config_.textureFileName);
-    }
+    loadTextures();
     particles_.reserve(static_cast<size_t>(std::max(0, config_.maxParticles)));
 }
 
@@ -63,9 +61,14 @@ std::unique_ptr<ParticleSystem> ParticleSystem::create(const std::string& plistF
 void ParticleSystem::onEnter() {
     Node::onEnter();
     // Built before a director existed (a tool, a test): find the image now.
-    if (!texture_ && !config_.textureFileName.empty() && Director::exists()) {
-        texture_ = Director::get().textures().get(config_.textureFileName);
-    }
+    if (textures_.empty()) loadTextures();
+}
+
+void ParticleSystem::loadTextures() {
+    if (config_.textureFileName.empty() || !Director::exists()) return;
+    textures_.push_back(Director::get().textures().get(config_.textureFileName));
+    for (const std::string& name : config_.moreTextureFileNames)
+        textures_.push_back(Director::get().textures().get(name));
 }
 
 void ParticleSystem::stopSystem() {
@@ -122,6 +125,7 @@ void ParticleSystem::emitOne() {
     p.deltaSize = (endSize - startSize) * inv;
     p.rotation = spinStart;
     p.deltaRotation = (spinEnd - spinStart) * inv;
+    p.shape = emitted_++;
     particles_.push_back(p);
 }
 
@@ -180,7 +184,7 @@ void ParticleSystem::draw(DrawList& out, const Affine& world) const {
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         DrawCommand cmd;
-        cmd.texture = texture_;
+        if (!textures_.empty()) cmd.texture = textures_[p.shape % textures_.size()];
         Affine t = base * Affine::translation(p.pos.x, p.pos.y);
         if (p.rotation != 0) t = t * Affine::rotationDegrees(p.rotation);
         cmd.transform = t;

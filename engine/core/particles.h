@@ -3,10 +3,14 @@
 // angle/angleVariance, speed/speedVariance, gravityx/gravityy, particleLifespan(+Variance),
 // startParticleSize(+Variance), finishParticleSize(+Variance), start/finish colour channels with
 // variances, sourcePositionVariancex/y, textureFileName, blendAdditive / blendFuncDestination).
+// Our own key moreTextureFileNames (a <string> of comma-separated names) adds shapes: particles
+// take the textures in turn, so a burst mixes stars, hearts and confetti without drawing on the
+// random generator (a seeded run replays the same with one shape or several).
 // It emits at its position for its duration (-1: for ever), then its particles live out their
 // life; it never removes itself. It advances in step (2) of the frame and freezes with its scene.
 // Random numbers come from the engine generator, so a seeded run replays exactly.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +34,7 @@ struct EmitterConfig {
     float finishColor[4] = {1, 1, 1, 0}, finishColorVariance[4] = {0, 0, 0, 0};
     Vec2 sourcePositionVariance;
     std::string textureFileName;
+    std::vector<std::string> moreTextureFileNames;
     bool additive = false;
 };
 
@@ -70,12 +75,15 @@ class ParticleSystem : public Node {
         float rotation, deltaRotation;
         float color[4], deltaColor[4];
         float timeToLive;
+        uint32_t shape;  // index into textures_
     };
     void emitOne();
+    void loadTextures();
 
     EmitterConfig config_;
     std::string sourceFile_;
-    TexturePtr texture_;
+    std::vector<TexturePtr> textures_;  // textureFileName, then moreTextureFileNames
+    uint32_t emitted_ = 0;
     std::vector<Particle> particles_;
     double elapsed_ = 0;
     double emitCounter_ = 0;

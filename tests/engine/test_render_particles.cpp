@@ -2,6 +2,8 @@
 // exactly from a seed.
 
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "engine/core/particles.h"
 #include "render_fixture.h"
@@ -286,6 +288,31 @@ TEST_F(Particles, FlyAlongTheirAngleAndDrawInTheirColour) {
     EXPECT_EQ(cmd.color, (Color4B{255, 0, 0, 128}));
     EXPECT_TRUE(shows(screenshot(), {{"the particle", {300, 230}, {128, 0, 0, 255}},
                                      {"where it was born", {300, 200}, kBlack}}));
+}
+
+// A burst of several shapes: the particles take the textures in turn (first, then the others in
+// the file's order), and a missing extra name or an empty entry leaves nothing undrawn.
+TEST_F(Particles, SeveralTexturesAreTakenInTurn) {
+    writeFixturePng(dir_ / "heart.png", 8, 8, [](int, int) { return kWhite; });
+    writeFixturePng(dir_ / "strip.png", 8, 8, [](int, int) { return kWhite; });
+    writeFile("mixed.plist",
+              plainEmitter(6, 6, 100,
+                           kv("moreTextureFileNames", "<string>heart.png,,strip.png</string>")));
+    EmitterConfig config;
+    std::string error;
+    ASSERT_TRUE(loadEmitterConfig((dir_ / "mixed.plist").string(), config, error)) << error;
+    EXPECT_EQ(config.moreTextureFileNames, (std::vector<std::string>{"heart.png", "strip.png"}));
+    writeFile("badmore.plist", plainEmitter(6, 10, 10, kv("moreTextureFileNames", real(1))));
+    EXPECT_FALSE(loadEmitterConfig((dir_ / "badmore.plist").string(), config, error));
+    EXPECT_NE(error.find("moreTextureFileNames must be a <string>"), std::string::npos) << error;
+
+    addSystem("mixed.plist");
+    rt_.frames(390);  // one born a second from 1 s, each living 6 s: six alive at 6.5 s
+    std::multiset<std::string> names;
+    for (const DrawCommand& c : rt_.director->buildDrawList())
+        names.insert(c.texture ? c.texture->name : "");
+    EXPECT_EQ(names, (std::multiset<std::string>{"spark.png", "spark.png", "heart.png", "heart.png",
+                                                 "strip.png", "strip.png"}));
 }
 
 TEST_F(Particles, ASeedReplaysExactly) {

@@ -59,7 +59,9 @@ std::vector<std::string> unusedRows(const SourceScan& scan, const std::vector<Ro
         if (r.kind != Kind::Particles) continue;
         assetgen::ParticleFile pf;
         std::string error;
-        if (assetgen::buildParticleFile(r.recipe, pf, error)) plistOfTexture[pf.texture] = r.file;
+        if (!assetgen::buildParticleFile(r.recipe, pf, error)) continue;
+        plistOfTexture[pf.texture] = r.file;
+        for (const std::string& t : pf.moreTextures) plistOfTexture[t] = r.file;
     }
     auto loaded = [&](const std::string& file) {
         for (const NameUse& use : scan.names)

@@ -196,8 +196,11 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
         if (r.kind != Kind::Particles) continue;
         ParticleFile pf;
         std::string e;
-        if (buildParticleFile(r.recipe, pf, e) && !images.count(pf.texture)) {
-            err << where(o, r) << "texture " << pf.texture << " is not an image row\n";
+        if (!buildParticleFile(r.recipe, pf, e)) continue;
+        pf.moreTextures.insert(pf.moreTextures.begin(), pf.texture);
+        for (const std::string& texture : pf.moreTextures) {
+            if (images.count(texture)) continue;
+            err << where(o, r) << "texture " << texture << " is not an image row\n";
             ok = false;
         }
     }

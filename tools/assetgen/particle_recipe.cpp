@@ -1,5 +1,6 @@
 #include "tools/assetgen/particle_recipe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -92,9 +93,20 @@ bool buildParticleFile(const std::string& recipe, ParticleFile& out, std::string
         for (const Key& key : kKeys) known = known || k == key.name;
         if (!known) r.fail("unknown emitter key '" + k + "'");
     }
-    out.texture = r.optStr("texture", "");
-    if (out.texture.size() < 5 || out.texture.compare(out.texture.size() - 4, 4, ".png") != 0)
-        r.fail("texture=NAME.png is required");
+    const std::string textures = r.optStr("texture", "");
+    out.texture.clear();
+    out.moreTextures.clear();
+    for (size_t at = 0; at <= textures.size();) {
+        const size_t comma = std::min(textures.find(',', at), textures.size());
+        const std::string name = textures.substr(at, comma - at);
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0)
+            r.fail("texture=NAME.png is required");
+        if (out.texture.empty())
+            out.texture = name;
+        else
+            out.moreTextures.push_back(name);
+        at = comma + 1;
+    }
     std::string body;
     for (const Key& key : kKeys) {
         double v = r.opt(key.name, key.fallback);
@@ -118,13 +130,18 @@ bool buildParticleFile(const std::string& recipe, ParticleFile& out, std::string
         error = r.error();
         return false;
     }
+    std::string more;
+    for (const std::string& name : out.moreTextures) more += (more.empty() ? "" : ",") + name;
+    if (!more.empty())
+        more =
+            "    <key>moreTextureFileNames</key>\n    <string>" + xmlEscape(more) + "</string>\n";
     out.xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n    <key>emitterType</key>\n    <integer>0</integer>\n" +
         body + "    <key>textureFileName</key>\n    <string>" + xmlEscape(out.texture) +
-        "</string>\n" + "</dict>\n</plist>\n";
+        "</string>\n" + more + "</dict>\n</plist>\n";
     return true;
 }
 

@@ -7,14 +7,17 @@
 // finishParticleSize finishParticleSizeVariance rotationStart rotationStartVariance rotationEnd
 // rotationEndVariance startColorRed/Green/Blue/Alpha (+Variance) finishColorRed/Green/Blue/Alpha
 // (+Variance) sourcePositionVariancex sourcePositionVariancey blendAdditive; texture names the
-// image (a row of the manifest). Unset keys take the emitter's defaults.
+// image (a row of the manifest), or several separated by commas, which the particles take in
+// turn. Unset keys take the emitter's defaults.
 
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
 struct ParticleFile {
-    std::string texture;
+    std::string texture;                    // the first shape
+    std::vector<std::string> moreTextures;  // the others, in turn
     std::string xml;
 };
 
