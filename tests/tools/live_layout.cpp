@@ -1,0 +1,179 @@
+#include "tests/tools/live_layout.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "engine/core/scene.h"
+#include "main/game_hooks.h"
+
+namespace layoutcheck {
+
+bool matches(const std::string& pattern, const std::string& image) {
+    // "%d" stands for a number, "%s" for any text; both at most once.
+    for (const char* hole : {"%d", "%s"}) {
+        const auto at = pattern.find(hole);
+        if (at == std::string::npos) continue;
+        const std::string head = pattern.substr(0, at), tail = pattern.substr(at + 2);
+        if (image.size() <= head.size() + tail.size()) return false;
+        if (image.compare(0, head.size(), head) != 0) return false;
+        if (image.compare(image.size() - tail.size(), tail.size(), tail) != 0) return false;
+        const std::string middle =
+            image.substr(head.size(), image.size() - head.size() - tail.size());
+        return hole[1] == 's' || std::all_of(middle.begin(), middle.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; });
+    }
+    return pattern == image;
+}
+
+namespace {
+
+// The opaque part of an image of the pack, in its pixels (x right, y down, ends exclusive).
+struct PixelExtent {
+    int w = 0, h = 0;
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    bool drawsNothing = true;  // or does not decode
+};
+
+PixelExtent readExtent(const std::string& image) {
+    PixelExtent e;
+    std::ifstream in(std::filesystem::path(GF_ASSET_DIR) / image, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &e.w, &e.h, &n, 4);
+    if (px == nullptr) return e;
+    int c0 = e.w, c1 = -1, r0 = e.h, r1 = -1;
+    for (int y = 0; y < e.h; ++y)
+        for (int x = 0; x < e.w; ++x)
+            if (px[(static_cast<size_t>(y) * static_cast<size_t>(e.w) + static_cast<size_t>(x)) *
+                       4 +
+                   3] >= 64) {
+                c0 = std::min(c0, x), c1 = std::max(c1, x);
+                r0 = std::min(r0, y), r1 = std::max(r1, y);
+            }
+    stbi_image_free(px);
+    if (c1 < 0) return e;
+    e.c0 = c0, e.c1 = c1 + 1, e.r0 = r0, e.r1 = r1 + 1;
+    e.drawsNothing = false;
+    return e;
+}
+
+Box toBox(const eng::Rect& r) {
+    return {r.minX(), r.minY(), r.maxX(), r.maxY()};
+}
+
+// Each file is read once.
+const PixelExtent& pixelExtent(const std::string& image) {
+    static std::map<std::string, PixelExtent> cache;
+    auto it = cache.find(image);
+    if (it == cache.end()) it = cache.emplace(image, readExtent(image)).first;
+    return it->second;
+}
+
+}  // namespace
+
+Box measure(const eng::Sprite& sprite, Measure how) {
+    const Box box = toBox(sprite.worldBoundingBox());
+    if (how == Measure::Centre || box.empty()) {
+        const float x = (box.x0 + box.x1) / 2, y = (box.y0 + box.y1) / 2;
+        return {x, y, x, y};
+    }
+    if (how == Measure::Box) return box;
+    const PixelExtent& e = pixelExtent(sprite.imageName());
+    if (e.drawsNothing) return {box.x0, box.y0, box.x0, box.y0};
+    // Pixel columns and rows (y down) into the sprite's content space (y up), flips included.
+    const eng::Size size = sprite.contentSize();
+    const float kx = size.width / static_cast<float>(e.w),
+                ky = size.height / static_cast<float>(e.h);
+    float x0 = static_cast<float>(e.c0), x1 = static_cast<float>(e.c1);
+    float y0 = static_cast<float>(e.h - e.r1), y1 = static_cast<float>(e.h - e.r0);
+    if (sprite.isFlippedX()) std::tie(x0, x1) = std::pair{e.w - x1, e.w - x0};
+    if (sprite.isFlippedY()) std::tie(y0, y1) = std::pair{e.h - y1, e.h - y0};
+    return toBox(
+        sprite.nodeToWorld().applyToRect({{x0 * kx, y0 * ky}, {(x1 - x0) * kx, (y1 - y0) * ky}}));
+}
+
+Box measureShowing(eng::Sprite& sprite, const std::string& image, Measure how) {
+    const std::string was = sprite.imageName();
+    sprite.setImage(image);
+    const Box box = measure(sprite, how);
+    sprite.setImage(was);
+    return box;
+}
+
+namespace {
+
+automation::DriverOptions headless() {
+    automation::DriverOptions o;
+    o.assetRoots = {GF_ASSET_DIR};
+    return o;
+}
+
+void collect(eng::Node& node, std::vector<eng::Sprite*>& out) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(&node);
+        sprite != nullptr && !sprite->imageName().empty())
+        out.push_back(sprite);
+    for (eng::Node* child : node.children()) collect(*child, out);
+}
+
+std::vector<eng::Sprite*> spritesOf(const automation::Driver& d) {
+    std::vector<eng::Sprite*> out;
+    if (eng::Scene* scene = d.director().runningScene()) collect(*scene, out);
+    return out;
+}
+
+bool inside(const eng::Node* node, const char* cls) {
+    for (const eng::Node* n = node->parent(); n != nullptr; n = n->parent())
+        if (n->className() == cls) return true;
+    return false;
+}
+
+}  // namespace
+
+LiveScreen::LiveScreen(const Visit& visit)
+    : driver_(std::make_unique<automation::Driver>(gameHooks(), headless())) {
+    automation::Driver& d = *driver_;
+    d.start(visit.screen);
+    for (eng::Sprite* s : spritesOf(d)) built_[s] = toBox(s->worldBoundingBox());
+    for (const Act& act : visit.acts) {
+        switch (act.kind) {
+            case Act::Wait:
+                d.wait(act.seconds);
+                break;
+            case Act::Tap:
+                d.tap(d.at(act.image));
+                break;
+            case Act::Drag:
+                d.drag(d.at(act.image), d.at(act.onto));
+                break;
+        }
+    }
+}
+
+LiveScreen::~LiveScreen() = default;
+
+std::vector<eng::Sprite*> LiveScreen::showing(const std::string& pattern,
+                                              const char* inClass) const {
+    std::vector<eng::Sprite*> out;
+    for (eng::Sprite* s : spritesOf(*driver_))
+        if (matches(pattern, s->imageName()) && (inClass == nullptr || inside(s, inClass)))
+            out.push_back(s);
+    return out;
+}
+
+Box LiveScreen::builtBox(const eng::Sprite* sprite) const {
+    const auto it = built_.find(sprite);
+    return it == built_.end() ? Box{} : it->second;
+}
+
+}  // namespace layoutcheck

@@ -1,0 +1,313 @@
+// Geometry the screens' rules depend on, read from the screens themselves: each rule builds its
+// screen headless, plays it to the moment it is about and measures the live sprites. A position,
+// scale or anchor moved in a screen's table moves what these rules see.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/live_layout.h"
+
+namespace {
+
+using layoutcheck::Act;
+using layoutcheck::Box;
+using layoutcheck::LiveScreen;
+using layoutcheck::Measure;
+using layoutcheck::Visit;
+
+// Which pictures of the screen a rule means.
+struct Pick {
+    const char* image;  // a file name, or a family: "cm_flavour_%d.png", "CV_%s.png"
+    Measure how = Measure::Box;
+    const char* in = nullptr;       // only inside a node of this class
+    int nth = 0;                    // 0: every match; n: the n-th in build order
+    const char* showing = nullptr;  // the picked sprite showing each of this family,
+    int upTo = 0;                   //   numbers 1..upTo, as the screen swaps its image
+    float topShare = 1;             // only the top share of the box counts
+    bool asBuilt = false;           // the box straight after the build (before any pulse)
+};
+
+enum class Rel {
+    Inside,      // every a lies inside a b of its own layer (or any b, when none shares it)
+    InsideEach,  // every a lies inside every b
+    Apart,       // no a overlaps any b (a point: no b holds it)
+    Above,       // every a lies wholly above every b
+    EndsIn,      // every a ends in some b: its lower edge lies inside b (a pour lands in the bowl)
+    Across       // every a is between min and max units across (both sides)
+};
+
+enum class Axes { Both, X, Y };
+
+struct Rule {
+    const Visit* at;
+    Pick a;
+    Rel rel;
+    Pick b = {nullptr};
+    float slack = 0;  // Inside: how far a may stick out
+    Axes axes = Axes::Both;
+    float min = 0, max = 0;  // Across
+    const char* why;
+};
+
+struct Measured {
+    std::string name;
+    Box box;
+    const eng::Node* layer = nullptr;
+};
+
+std::string numbered(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+std::string describe(const Box& b) {
+    std::ostringstream s;
+    s << "(" << b.x0 << ", " << b.y0 << ")..(" << b.x1 << ", " << b.y1 << ")";
+    return s.str();
+}
+
+// The boxes a pick means on the live screen; hidden page items (empty boxes) are left out.
+std::vector<Measured> measureAll(LiveScreen& screen, const Pick& p) {
+    std::vector<Measured> out;
+    const auto sprites = screen.showing(p.image, p.in);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (p.nth != 0 && static_cast<int>(i) + 1 != p.nth) continue;
+        eng::Sprite* s = sprites[i];
+        std::vector<std::pair<std::string, Box>> shown;
+        if (p.showing != nullptr) {
+            for (int n = 1; n <= p.upTo; ++n) {
+                const std::string image = numbered(p.showing, n);
+                shown.emplace_back(image, layoutcheck::measureShowing(*s, image, p.how));
+            }
+        } else {
+            shown.emplace_back(s->imageName(),
+                               p.asBuilt ? screen.builtBox(s) : layoutcheck::measure(*s, p.how));
+        }
+        for (auto& [image, box] : shown) {
+            if (box.width() <= 0 && box.height() <= 0 && p.how != Measure::Centre) continue;
+            box.y0 = box.y1 - (box.y1 - box.y0) * p.topShare;
+            out.push_back({image + " #" + std::to_string(i + 1), box, s->parent()});
+        }
+    }
+    return out;
+}
+
+bool isPoint(const Box& b) {
+    return b.width() <= 0 && b.height() <= 0;
+}
+
+bool meets(const Box& a, const Box& b) {
+    if (isPoint(a)) return a.x0 >= b.x0 && a.x0 <= b.x1 && a.y0 >= b.y0 && a.y0 <= b.y1;
+    if (isPoint(b)) return meets(b, a);
+    return a.overlaps(b);
+}
+
+bool holds(const Box& outer, const Box& inner, float slack, Axes axes) {
+    const bool x = inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack;
+    const bool y = inner.y0 >= outer.y0 - slack && inner.y1 <= outer.y1 + slack;
+    return (axes == Axes::Y || x) && (axes == Axes::X || y);
+}
+
+// Every failure of one rule, each naming the screen, the pictures and their boxes.
+std::vector<std::string> broken(const Rule& r) {
+    LiveScreen screen(*r.at);
+    const std::string where = std::string(r.at->screen) + ": ";
+    const auto as = measureAll(screen, r.a);
+    if (as.empty()) return {where + "no sprite shows " + r.a.image};
+    std::vector<Measured> bs;
+    if (r.rel != Rel::Across) {
+        bs = measureAll(screen, r.b);
+        if (bs.empty()) return {where + "no sprite shows " + r.b.image};
+    }
+    std::vector<std::string> out;
+    for (const Measured& a : as) {
+        const std::string head = where + a.name + " " + describe(a.box);
+        switch (r.rel) {
+            case Rel::Inside: {
+                bool ownLayer = false, held = false;
+                for (const Measured& b : bs) ownLayer = ownLayer || b.layer == a.layer;
+                for (const Measured& b : bs)
+                    if (!ownLayer || b.layer == a.layer)
+                        held = held || holds(b.box, a.box, r.slack, r.axes);
+                if (!held) out.push_back(head + " sticks out of " + r.b.image + ": " + r.why);
+                break;
+            }
+            case Rel::InsideEach:
+                for (const Measured& b : bs)
+                    if (!holds(b.box, a.box, r.slack, r.axes))
+                        out.push_back(head + " sticks out of " + b.name + " " + describe(b.box) +
+                                      ": " + r.why);
+                break;
+            case Rel::Apart:
+                for (const Measured& b : bs)
+                    if (a.name != b.name && meets(a.box, b.box))
+                        out.push_back(head + " meets " + b.name + " " + describe(b.box) + ": " +
+                                      r.why);
+                break;
+            case Rel::EndsIn: {
+                bool lands = false;
+                for (const Measured& b : bs)
+                    lands = lands || (a.box.x0 >= b.box.x0 && a.box.x1 <= b.box.x1 &&
+                                      a.box.y0 >= b.box.y0 && a.box.y0 <= b.box.y1);
+                if (!lands) out.push_back(head + " does not end in " + r.b.image + ": " + r.why);
+                break;
+            }
+            case Rel::Above:
+                for (const Measured& b : bs)
+                    if (a.box.y0 < b.box.y1)
+                        out.push_back(head + " is not above " + b.name + " " + describe(b.box) +
+                                      ": " + r.why);
+                break;
+            case Rel::Across: {
+                const float small = std::min(a.box.width(), a.box.height());
+                const float large = std::max(a.box.width(), a.box.height());
+                if (small < r.min || large > r.max)
+                    out.push_back(head + " is not " + std::to_string(int(r.min)) + ".." +
+                                  std::to_string(int(r.max)) + " across: " + r.why);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// A rule over two families can fail for every pair: the first few say enough.
+void expectKept(const std::vector<Rule>& rules) {
+    constexpr size_t kShown = 4;
+    for (const Rule& r : rules) {
+        const auto problems = broken(r);
+        for (size_t i = 0; i < problems.size() && i < kShown; ++i) ADD_FAILURE() << problems[i];
+        if (problems.size() > kShown)
+            ADD_FAILURE() << "... and " << problems.size() - kShown << " more: " << r.why;
+    }
+}
+
+Act wait(double seconds) {
+    return {.kind = Act::Wait, .seconds = seconds};
+}
+Act tap(const char* image) {
+    return {.kind = Act::Tap, .image = image};
+}
+Act drag(const char* image, const char* onto) {
+    return {.kind = Act::Drag, .image = image, .onto = onto};
+}
+
+// The moments the rules look at. Each screen is played past its entrance (panels slid in, the
+// first bowls arrived).
+const Visit kBatter{"CakeMakerView", {wait(1)}};
+// The jug half a second into its pour: it has reached its pour point and the water runs.
+const Visit kWaterPour{"CakeMakerView",
+                       {wait(1), drag("cm_flavour_1.png", "bowl_1.png"), wait(2.5),
+                        drag("waterJug.png", "bowl_1.png"), wait(0.6)}};
+const Visit kOven{"cakeMakerView_2", {wait(1)}};
+// The item panel slides in once a category is chosen.
+const Visit kDecorating{"cakeMakerView_3", {wait(1), tap("cm_cake_thmb_1.png"), wait(1)}};
+const Visit kPizza{"PizzaView", {wait(2)}};
+const Visit kEating{"EatingView", {wait(1)}};
+const Visit kMovie{"WatchMovieView", {wait(3)}};
+const Visit kDressUp{"DressUpView", {wait(3)}};
+const Visit kParty{"PartyView", {wait(3)}};
+// The design panel slides in on the first category tap.
+const Visit kFacePainting{"FacePaintingView", {wait(3), tap("FP_icon_1.png"), wait(1.5)}};
+const Visit kBooth{"PhotoBoothView", {wait(3)}};
+const Visit kCleaning{"CleaningView", {wait(3)}};
+// The tool panel comes in once the treatment starts.
+const Visit kDentist{"DentiestView", {wait(1), tap("Next.png"), wait(2)}};
+const Visit kActivitySelect{"LevelScreen", {wait(1)}};
+
+// The settings panel's corner buttons lie over every activity: its next button (drawn at 1.0
+// when built, pulsing smaller after) and its toggle.
+constexpr Pick kSettingsNext{.image = "lvl_next.png", .in = "setting_penal", .asBuilt = true};
+constexpr Pick kSettingsToggle{.image = "Setting_1.png", .in = "setting_penal"};
+
+TEST(ScreenLayout, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
+    // clang-format off
+    const std::vector<Rule> rules = {
+        // Pizza: toppings land in the base's 0.6-sized copy, which lies inside the base, and no
+        // bowl lies over it.
+        {.at = &kPizza, .a = {.image = "Pizza_Roti.png", .nth = 2}, .rel = Rel::Inside, .b = {.image = "Pizza_Roti.png", .nth = 1}, .why = "toppings land on the base"},
+        {.at = &kPizza, .a = {.image = "Pizza_DecorBowl%d.png"}, .rel = Rel::Apart, .b = {.image = "Pizza_Roti.png", .nth = 2}, .why = "a bowl lies over the drop area"},
+        // Eating: each 4.9-scaled dot is a mouth target a child can hit without swallowing the
+        // table, and the three stay apart.
+        {.at = &kEating, .a = {.image = "Loading_dot_animation.png"}, .rel = Rel::Across, .min = 30, .max = 120, .why = "a mouth target a child can hit, not the table"},
+        {.at = &kEating, .a = {.image = "Loading_dot_animation.png"}, .rel = Rel::Apart, .b = {.image = "Loading_dot_animation.png"}, .why = "one slice would feed two girls"},
+        // Oven: the switch is not inside the open door's box (a switch tap must not close it).
+        {.at = &kOven, .a = {.image = "Off.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "oven_1.png"}, .why = "a switch tap would close the door"},
+        // Cake: the tools start outside the bowl, which catches a release over its rim.
+        {.at = &kWaterPour, .a = {.image = "CM_water.png", .how = Measure::Drawn}, .rel = Rel::EndsIn, .b = {.image = "bowl_1.png"}, .why = "the water misses the bowl"},
+        {.at = &kBatter, .a = {.image = "waterJug.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "bowl_1.png"}, .why = "a tool at rest is inside the bowl"},
+        {.at = &kBatter, .a = {.image = "cm_egg.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "bowl_1.png"}, .why = "a tool at rest is inside the bowl"},
+        {.at = &kBatter, .a = {.image = "CM_oilBottle.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "bowl_1.png"}, .why = "a tool at rest is inside the bowl"},
+        // Paged panels: the top and bottom items clear the up and down arrows, or one tap would
+        // both pick an item and turn the page.
+        {.at = &kDressUp, .a = {.image = "DV_CH1_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_up.png"}, .why = "one tap picks a dress and turns the page"},
+        {.at = &kDressUp, .a = {.image = "DV_CH1_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_down.png"}, .why = "one tap picks a dress and turns the page"},
+        {.at = &kParty, .a = {.image = "PV_CH1_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_up.png"}, .why = "one tap picks a dress and turns the page"},
+        {.at = &kParty, .a = {.image = "PV_CH1_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_down.png"}, .why = "one tap picks a dress and turns the page"},
+        {.at = &kDentist, .a = {.image = "DV_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_up.png"}, .why = "one tap picks a tool and turns the page"},
+        {.at = &kDentist, .a = {.image = "DV_icon_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_down.png"}, .why = "one tap picks a tool and turns the page"},
+        {.at = &kDecorating, .a = {.image = "cm_cake_thmb_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_up.png"}, .why = "one tap picks an item and turns the page"},
+        {.at = &kDecorating, .a = {.image = "cm_cake_thmb_%d.png"}, .rel = Rel::Apart, .b = {.image = "common_down.png"}, .why = "one tap picks an item and turns the page"},
+        // Panels hold their arrows and items.
+        {.at = &kBatter, .a = {.image = "CV_up.png"}, .rel = Rel::Inside, .b = {.image = "CM_panel.png"}, .why = "the flavour panel holds its arrows"},
+        {.at = &kBatter, .a = {.image = "CV_down.png"}, .rel = Rel::Inside, .b = {.image = "CM_panel.png"}, .why = "the flavour panel holds its arrows"},
+        {.at = &kBatter, .a = {.image = "cm_flavour_%d.png"}, .rel = Rel::Inside, .b = {.image = "CM_panel.png"}, .why = "the flavour panel holds its icons"},
+        {.at = &kDecorating, .a = {.image = "common_up.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the item panel holds its arrows"},
+        {.at = &kDecorating, .a = {.image = "common_down.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the item panel holds its arrows"},
+        {.at = &kDecorating, .a = {.image = "cm_cake_thmb_%d.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the panels hold their thumbnails"},
+        {.at = &kDressUp, .a = {.image = "DV_CH1_icon_%d.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the dress panel holds its icons"},
+        {.at = &kDressUp, .a = {.image = "common_up.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the dress panel holds its arrows"},
+        {.at = &kDressUp, .a = {.image = "common_down.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the dress panel holds its arrows"},
+        {.at = &kMovie, .a = {.image = "WM_icon_%d.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the movie panel holds its icons"},
+        {.at = &kDentist, .a = {.image = "DV_icon_%d.png"}, .rel = Rel::Inside, .b = {.image = "common_panel.png"}, .why = "the tool panel holds its icons"},
+        {.at = &kCleaning, .a = {.image = "CV_up.png"}, .rel = Rel::Inside, .b = {.image = "CV_panel.png"}, .why = "the tool panel holds its arrows"},
+        {.at = &kCleaning, .a = {.image = "CV_down.png"}, .rel = Rel::Inside, .b = {.image = "CV_panel.png"}, .why = "the tool panel holds its arrows"},
+        {.at = &kCleaning, .a = {.image = "cv_icon_%d.png"}, .rel = Rel::Inside, .b = {.image = "CV_panel.png"}, .why = "the tool panel holds its icons"},
+        {.at = &kFacePainting, .a = {.image = "CV_up.png"}, .rel = Rel::Inside, .b = {.image = "FP_panel.png"}, .why = "the design panel holds its arrows"},
+        {.at = &kFacePainting, .a = {.image = "CV_down.png"}, .rel = Rel::Inside, .b = {.image = "FP_panel.png"}, .why = "the design panel holds its arrows"},
+        {.at = &kFacePainting, .a = {.image = "FP_icon_1_%d.png"}, .rel = Rel::Inside, .b = {.image = "FP_panel.png"}, .why = "the design panel holds its icons"},
+        {.at = &kBooth, .a = {.image = "common_up.png"}, .rel = Rel::Inside, .b = {.image = "Panel.png"}, .why = "the prop panel holds its arrows"},
+        {.at = &kBooth, .a = {.image = "thm1_icon_%d.png"}, .rel = Rel::Inside, .b = {.image = "Panel.png"}, .why = "the prop panel holds its icons"},
+        // The settings panel's corner buttons must not cover what the child taps there, or a
+        // tap meant for the activity would open the popup or the panel.
+        {.at = &kBatter, .a = {.image = "CV_%s.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "a flavour arrow under the settings' next button"},
+        {.at = &kBatter, .a = {.image = "CV_%s.png"}, .rel = Rel::Apart, .b = kSettingsToggle, .why = "a flavour arrow under the settings toggle"},
+        {.at = &kCleaning, .a = {.image = "CV_down.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "the tool arrow under the settings' next button"},
+        {.at = &kEating, .a = {.image = "EV_corn1_1.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "corn tub 1 under the settings' next button"},
+        {.at = &kBooth, .a = {.image = "pic_icon_5.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "the booth camera under the settings' next button"},
+        // Activity select: the arrows are not under any activity's picture.
+        {.at = &kActivitySelect, .a = {.image = "lvl_next.png"}, .rel = Rel::Apart, .b = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11}, .why = "an arrow tap would start the activity"},
+        {.at = &kActivitySelect, .a = {.image = "lvl_prev.png"}, .rel = Rel::Apart, .b = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11}, .why = "an arrow tap would start the activity"},
+    };
+    // clang-format on
+    expectKept(rules);
+}
+
+// What the child sees lying over what: the drawn (not transparent) part of each picture where
+// its screen puts it. A picture's box may be larger than what is drawn in it.
+TEST(ScreenLayout, DrawnPicturesDoNotCoverWhatLiesNextToThem) {
+    constexpr Measure kDrawn = Measure::Drawn;
+    // clang-format off
+    const std::vector<Rule> rules = {
+        // Cake decorating: the camera in the corner stays clear of the item panel's top, and the
+        // panel still holds its up arrow.
+        {.at = &kDecorating, .a = {.image = "pic_icon_5.png", .how = kDrawn}, .rel = Rel::Apart, .b = {.image = "common_panel.png", .how = kDrawn}, .why = "the camera lies under the item panel's top"},
+        {.at = &kDecorating, .a = {.image = "common_up.png", .how = kDrawn}, .rel = Rel::Inside, .b = {.image = "common_panel.png", .how = kDrawn}, .axes = Axes::Y, .why = "the up arrow sticks out of the panel's top"},
+        // Every candle set stands within every topper it is put in.
+        {.at = &kDecorating, .a = {.image = "cm_candle_1.png", .how = kDrawn, .showing = "cm_candle_%d.png", .upTo = 8}, .rel = Rel::InsideEach, .b = {.image = "cm_top_1.png", .how = kDrawn, .showing = "cm_top_%d.png", .upTo = 8}, .slack = 4, .axes = Axes::X, .why = "a candle set wider than its topper"},
+        // Oven: the progress bar stands above the oven, not across its top band.
+        {.at = &kOven, .a = {.image = "oven_loading.png", .how = kDrawn}, .rel = Rel::Above, .b = {.image = "cm_oven.png", .how = kDrawn}, .why = "the bar lies across the oven's top band"},
+        // Activity select: the lock lies below each card's picture, which fills the top 58% of
+        // the card, so it never covers a face.
+        {.at = &kActivitySelect, .a = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11, .topShare = 0.58f}, .rel = Rel::Above, .b = {.image = "UNLOCK.png", .how = kDrawn}, .why = "the lock covers the picture"},
+    };
+    // clang-format on
+    expectKept(rules);
+}
+
+}  // namespace
