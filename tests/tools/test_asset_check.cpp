@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +244,137 @@ TEST_F(AssetCheck, SizesFitTheLayoutsThatPlaceThem) {
         EXPECT_EQ(r->width, 1024) << bg;
         EXPECT_EQ(r->height, 768) << bg;
     }
+}
+
+// A picture placed where its screen puts it (centre in design units, y up, and its scale).
+struct Placed {
+    const char* file = "";
+    float x = 0, y = 0, scale = 1;
+};
+
+// The drawn pixels (at least a quarter opaque: soft shadows and glows do not count) of a placed
+// picture, asked point by point in design space.
+class DrawnMask {
+  public:
+    DrawnMask(const fs::path& pack, Placed at) : at_(at) {
+        std::string bytes = readBytes(pack / at.file);
+        unsigned char* px =
+            stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  int(bytes.size()), &w_, &h_, nullptr, 4);
+        EXPECT_NE(px, nullptr) << at.file;
+        if (px == nullptr) w_ = h_ = 0;
+        drawn_.resize(size_t(w_) * h_);
+        for (size_t i = 0; i < drawn_.size(); ++i) drawn_[i] = px[i * 4 + 3] >= 64;
+        stbi_image_free(px);
+    }
+    bool drawnAt(float x, float y) const {
+        int col = int(std::floor((x - at_.x) / at_.scale + w_ / 2.f));
+        int row = int(std::floor(h_ / 2.f - (y - at_.y) / at_.scale));
+        return col >= 0 && col < w_ && row >= 0 && row < h_ && drawn_[size_t(row) * w_ + col];
+    }
+    // The design point at the centre of each drawn pixel.
+    template <class F>
+    void forEachDrawn(F&& visit) const {
+        for (int row = 0; row < h_; ++row)
+            for (int col = 0; col < w_; ++col)
+                if (drawn_[size_t(row) * w_ + col])
+                    visit(at_.x + (col + 0.5f - w_ / 2.f) * at_.scale,
+                          at_.y + (h_ / 2.f - row - 0.5f) * at_.scale);
+    }
+    DrawnMask movedTo(float x, float y) const {
+        DrawnMask m = *this;
+        m.at_.x = x, m.at_.y = y;
+        return m;
+    }
+    float top() const {
+        float y1 = -1e9f;
+        forEachDrawn([&](float, float y) { y1 = std::max(y1, y); });
+        return y1 + at_.scale / 2;
+    }
+    // The lower edge of the lowest drawn pixel in the column at design x, or +inf when the
+    // column draws nothing.
+    float bottomAt(float x) const {
+        int col = int(std::floor((x - at_.x) / at_.scale + w_ / 2.f));
+        for (int row = h_ - 1; col >= 0 && col < w_ && row >= 0; --row)
+            if (drawn_[size_t(row) * w_ + col]) return at_.y + (h_ / 2.f - row - 1) * at_.scale;
+        return INFINITY;
+    }
+
+  private:
+    Placed at_;
+    int w_ = 0, h_ = 0;
+    std::vector<bool> drawn_;
+};
+
+// How many drawn points of `a` some picture of `over` also draws.
+int sharedPoints(const DrawnMask& a, const std::vector<DrawnMask>& over) {
+    int shared = 0;
+    a.forEachDrawn([&](float x, float y) {
+        for (const DrawnMask& o : over)
+            if (o.drawnAt(x, y)) {
+                ++shared;
+                break;
+            }
+    });
+    return shared;
+}
+
+// Cake batter: what stands side by side on the counter at rest and must not touch.
+// clang-format off
+constexpr struct { Placed a, b; } kApartAtRest[] = {
+    {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"CM_oilBottle.png", 763, 246, 0.6f}},
+    {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_1.png", 502, 295}},
+    {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_2.png", 502, 295}},
+    {.a = {"CM_oilBottle.png", 763, 246, 0.6f}, .b = {"bowl_2.png", 502, 295}},
+};
+// The tipped bottle's spout meets the oil stream it pours.
+constexpr struct { Placed a, b; } kMeeting[] = {
+    {.a = {"CM_oilBottle_1.png", 559, 511, 0.6f}, .b = {"CM_oil.png", 504, 435}},
+};
+// clang-format on
+// The mixer's laps round the bowl (the points it moves between, in a loop) and the bowl it mixes
+// in, inside and front.
+constexpr Placed kMixer = {"cm_mixer_2.png", 0, 0, 0.9f};
+constexpr float kMixingLap[][2] = {{540, 363}, {457, 396}, {562, 432}, {645, 410}};
+constexpr Placed kMixingBowl[] = {{"bowl_1.png", 502, 295}, {"bowl_2.png", 502, 295}};
+
+TEST_F(AssetCheck, CakeBatterToolsStandApartAndMixInsideTheBowl) {
+    for (const auto& pair : kApartAtRest) {
+        int shared = sharedPoints(DrawnMask(packDir(), pair.a), {DrawnMask(packDir(), pair.b)});
+        EXPECT_EQ(shared, 0) << pair.a.file << " and " << pair.b.file << " share " << shared
+                             << " drawn points at rest";
+    }
+    for (const auto& pair : kMeeting)
+        EXPECT_GT(sharedPoints(DrawnMask(packDir(), pair.a), {DrawnMask(packDir(), pair.b)}), 0)
+            << pair.a.file << " does not meet " << pair.b.file;
+
+    // While mixing, no drawn point of the mixer shows beside the bowl's wall or under it: each
+    // lies above the bowl's top, or over the bowl or above it in its own column (the mixer
+    // stands in front of the back rim). Sampled along each leg of the lap.
+    std::vector<DrawnMask> bowl;
+    for (const Placed& p : kMixingBowl) bowl.emplace_back(packDir(), p);
+    float bowlTop = -INFINITY;
+    for (const DrawnMask& b : bowl) bowlTop = std::max(bowlTop, b.top());
+    const DrawnMask mixer(packDir(), kMixer);
+    constexpr int kLegs = std::size(kMixingLap), kSteps = 8;
+    for (int leg = 0; leg < kLegs; ++leg)
+        for (int step = 0; step < kSteps; ++step) {
+            const float* from = kMixingLap[leg];
+            const float* to = kMixingLap[(leg + 1) % kLegs];
+            float t = float(step) / kSteps;
+            float cx = from[0] + (to[0] - from[0]) * t, cy = from[1] + (to[1] - from[1]) * t;
+            int outside = 0;
+            float ox = 0, oy = 0;
+            mixer.movedTo(cx, cy).forEachDrawn([&](float x, float y) {
+                if (y >= bowlTop) return;
+                for (const DrawnMask& b : bowl)
+                    if (y >= b.bottomAt(x)) return;
+                if (outside++ == 0) ox = x, oy = y;
+            });
+            EXPECT_EQ(outside, 0) << "mixing at (" << cx << ", " << cy << "): " << outside
+                                  << " points of the mixer outside the bowl, first at (" << ox
+                                  << ", " << oy << ")";
+        }
 }
 
 }  // namespace
