@@ -1,14 +1,18 @@
 // Software-target drawing of a scene of N sprites, upright, scaled and turned, spread over the
 // screen and moving. One iteration is one full software frame: the scene's draw list built,
-// rasterised onto a 1024 x 768 surface.
+// rasterised onto a 1024 x 768 surface. BM_RawRenderGeometry draws the same quads with SDL alone
+// (one SDL_RenderGeometry call, the same texture, linear filtering and blending, onto the same
+// kind of surface): the engine's draw against it is a ratio in docs/performance.md.
 
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/action.h"
 #include "engine/core/director.h"
@@ -112,6 +116,61 @@ void BM_EngineDrawUpright(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineDrawUpright)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The engine's frame N sprites, as SDL vertices: two triangles a quad, corners through the same
+// transform, design space (y up) flipped into the surface (y down), the tint on every vertex.
+std::vector<SDL_Vertex> rawVertices(const eng::DrawList& list) {
+    std::vector<SDL_Vertex> verts;
+    for (const eng::DrawCommand& c : list) {
+        const eng::Rect& q = c.quad;
+        const eng::Vec2 corners[4] = {
+            {q.minX(), q.minY()}, {q.maxX(), q.minY()}, {q.maxX(), q.maxY()}, {q.minX(), q.maxY()}};
+        const float u0 = c.uv.minX(), u1 = c.uv.maxX(), v0 = c.uv.minY(), v1 = c.uv.maxY();
+        const SDL_FPoint uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        for (int corner : {0, 1, 2, 0, 2, 3}) {
+            const eng::Vec2 p = c.transform.apply(corners[corner]);
+            verts.push_back({{p.x, eng::kDesignSize.height - p.y},
+                             {c.color.r, c.color.g, c.color.b, c.color.a},
+                             uvs[corner]});
+        }
+    }
+    return verts;
+}
+
+void BM_RawRenderGeometry(benchmark::State& state) {
+    eng::headless::Runtime rt = makeScene(static_cast<int>(state.range(0)));
+    const eng::DrawList list = rt.director->buildDrawList();
+    const std::vector<SDL_Vertex> verts = rawVertices(list);
+    const int w = static_cast<int>(eng::kDesignSize.width);
+    const int h = static_cast<int>(eng::kDesignSize.height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    const eng::Texture* dot = list.empty() ? nullptr : list.front().texture.get();
+    if (!r || !dot) {
+        state.SkipWithError("no software renderer or no sprite");
+        return;
+    }
+    std::vector<uint8_t> argb(dot->rgba.size());
+    SDL_ConvertPixels(dot->width, dot->height, SDL_PIXELFORMAT_RGBA32, dot->rgba.data(),
+                      dot->width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), dot->width * 4);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       dot->width, dot->height);
+    SDL_UpdateTexture(t, nullptr, argb.data(), dot->width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderGeometry(r, t, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        SDL_RenderFlush(r);
+    }
+    state.counters["quads"] = static_cast<double>(list.size());
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RawRenderGeometry)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "automation/driver.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
+#include "bundled_scripts.h"
 #include "engine/core/texture.h"
 #include "main/game_hooks.h"
 
@@ -58,11 +58,7 @@ BENCHMARK(BM_TenMinutesOnTheMenus)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The autoplay's play-through: each bundled activity script on a fresh game, as
 // `glimmerfete --headless --autoplay` plays them. Counts the game time the scripts cover.
 void BM_EveryActivityPlayedThrough(benchmark::State& state) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(GF_SCRIPT_DIR, ec))
-        if (e.path().extension() == ".play") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = bundledScriptFiles();
     if (files.empty()) {
         state.SkipWithError("no bundled play scripts in " GF_SCRIPT_DIR);
         return;

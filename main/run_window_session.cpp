@@ -51,11 +51,12 @@ class AudibleRecordingAudio : public eng::headless::RecordingAudio {
 
 }  // namespace
 
-WindowSession::WindowSession(int width, int height, bool fullscreen) {
+WindowSession::WindowSession(int width, int height, bool fullscreen, bool paced) : paced_(paced) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("no display for a window: ") + SDL_GetError());
     eng::sdl::WindowOptions o;
     o.width = width, o.height = height, o.fullscreen = fullscreen;
+    o.vsync = paced;
     try {
         windowOwner_ = std::make_unique<eng::sdl::Window>(o);
     } catch (...) {
@@ -104,8 +105,10 @@ void WindowSession::attach(automation::DriverOptions& options) {
     };
     options.beforeFrame = [this] {
         // Real time: each scripted frame waits for its slot, as a played one would.
-        pacer_.endFrame();
-        pacer_.beginFrame();
+        if (paced_) {
+            pacer_.endFrame();
+            pacer_.beginFrame();
+        }
         if (!eng::sdl::pumpWindowEvents(*window_)) {
             closed_ = true;
             if (eng::Director::exists()) eng::Director::get().end();

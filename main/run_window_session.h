@@ -14,8 +14,10 @@ namespace run {
 
 class WindowSession {
   public:
-    // Starts SDL's video; throws std::runtime_error when there is no display.
-    WindowSession(int width, int height, bool fullscreen);
+    // Starts SDL's video; throws std::runtime_error when there is no display. Unpaced (and with
+    // no vsync) each scripted frame follows the last at once: a bench plays the whole party in a
+    // window that way for its peak memory, in a minute rather than six.
+    WindowSession(int width, int height, bool fullscreen, bool paced = true);
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
@@ -30,6 +32,7 @@ class WindowSession {
     std::unique_ptr<eng::sdl::MixerAudio> mixer_;
     eng::sdl::FramePacer pacer_{1.0 / 60};
     bool closed_ = false;
+    bool paced_ = true;
 };
 
 }  // namespace run

@@ -36,8 +36,9 @@ double toMs(const Json& run, const char* field) {
 }
 
 // What a goal reads from a run: a counter, or its wall time in milliseconds, or the wall time
-// divided by the run's argument (a cost per sprite, in nanoseconds).
-enum class Read { Counter, WallMs, WallNsPerArg };
+// divided by the run's argument (a cost per sprite, in nanoseconds), or its wall time over
+// another run's (a ratio).
+enum class Read { Counter, WallMs, WallNsPerArg, WallOverOther };
 
 struct Goal {
     const char* figure;
@@ -47,6 +48,7 @@ struct Goal {
     const char* unit;
     double goal;  // NaN: no goal of its own, shown for comparison
     bool atLeast;
+    const char* other = nullptr;  // WallOverOther: the run divided by
 };
 
 constexpr double kNone = NAN;
@@ -55,6 +57,11 @@ constexpr double kFrameMs = 1000.0 / 60;
 // clang-format off
 const Goal kGoals[] = {
     {"Headless speed, every bundled activity from the main menu", "BM_EveryActivityPlayedThrough/iterations:3/real_time", Read::Counter, "x_real_time", "x real time", 2000, true},
+    {"Cold start to the first presented frame, in a window under Xvfb", "BM_ColdStartToFirstPresent/iterations:5/manual_time", Read::WallMs, "", "ms", 1000, false},
+    {"The game's share of peak RSS over the eleven activities in a window under Xvfb, against a bare SDL window on the same renderer", "BM_PeakMemoryEveryActivityInAWindow/iterations:1/real_time", Read::Counter, "game_share_mb", "MB", 40, false},
+    {"Engine draw of 100 sprites against raw SDL_RenderGeometry of the same quads (software target)", "BM_EngineDraw/100", Read::WallOverOther, "", "x", 1.25, false, "BM_RawRenderGeometry/100"},
+    {"Engine draw of 1,000 sprites against raw SDL_RenderGeometry of the same quads (software target)", "BM_EngineDraw/1000", Read::WallOverOther, "", "x", 1.25, false, "BM_RawRenderGeometry/1000"},
+    {"Engine draw of 10,000 sprites against raw SDL_RenderGeometry of the same quads (software target)", "BM_EngineDraw/10000", Read::WallOverOther, "", "x", 1.25, false, "BM_RawRenderGeometry/10000"},
     {"Headless speed, ten minutes on the menus", "BM_TenMinutesOnTheMenus/iterations:3/real_time", Read::Counter, "x_real_time", "x real time", 200, true},
     {"Camera tap to the file on disk (headless, software target)", "BM_CaptureTapToFile/real_time", Read::WallMs, "", "ms", 100, false},
     {"Longest frame around a camera tap (headless, software target, unpaced)", "BM_CaptureTapToFile/real_time", Read::Counter, "longest_frame_ms", "ms", kFrameMs, false},
@@ -79,11 +86,8 @@ const Goal kGoals[] = {
 
 // Figures the issue asks for that no benchmark measures yet: said so, never left out.
 const char* const kNotMeasured[] = {
-    "Engine draw against raw SDL_RenderGeometry of the same quads (ratio; bench_engine_draw times the engine's draw alone)",
     "Longest frame around a camera tap in a window under Xvfb (goal 16.7 ms; the headless figure above is the software target, unpaced)",
     "Camera tap to the file on disk in a window under Xvfb (goal 100 ms)",
-    "Cold start to the first presented frame",
-    "The game's share of peak RSS over the play-through in a window, against a bare SDL window (goal 40 MB)",
 };
 // clang-format on
 
@@ -105,7 +109,8 @@ std::string duration(double ms) {
     return number(ms * 1e6) + " ns";
 }
 
-std::optional<double> readGoal(const Goal& g, const Json& run) {
+std::optional<double> readGoal(const Goal& g, const Json& run,
+                               const std::map<std::string, const Json*>& byName) {
     switch (g.read) {
         case Read::Counter:
             if (!run.contains(g.counter)) return std::nullopt;
@@ -116,6 +121,14 @@ std::optional<double> readGoal(const Goal& g, const Json& run) {
             const std::string name = run.value("name", "");
             const double n = std::stod(name.substr(name.rfind('/') + 1));
             return toMs(run, "real_time") * 1e6 / n;
+        }
+        case Read::WallOverOther: {
+            const auto other = byName.find(g.other);
+            if (other == byName.end() || other->second->value("error_occurred", false))
+                return std::nullopt;
+            const double below = toMs(*other->second, "real_time");
+            if (!(below > 0)) return std::nullopt;
+            return toMs(run, "real_time") / below;
         }
     }
     return std::nullopt;
@@ -175,7 +188,7 @@ int main(int argc, char** argv) {
         bool failed = false;
         if (it != byName.end()) {
             failed = it->second->value("error_occurred", false);
-            if (!failed) v = readGoal(g, *it->second);
+            if (!failed) v = readGoal(g, *it->second, byName);
         }
         md << "| " << g.figure << " (`" << g.run << "`) | ";
         if (v)
