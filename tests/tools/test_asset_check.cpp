@@ -319,9 +319,12 @@ int sharedPoints(const DrawnMask& a, const std::vector<DrawnMask>& over) {
     return shared;
 }
 
-// Cake batter: what stands side by side on the counter at rest and must not touch.
+// Pictures that must not share a drawn point where their screens put them at rest: side by side
+// on the cake counter, and the dentist waiting room's blinking sweat drops, which lie under the
+// toothache head and would vanish behind it.
 // clang-format off
 constexpr struct { Placed a, b; } kApartAtRest[] = {
+    {.a = {"DV1_char_z_2.png", 213, 575}, .b = {"DV1_char_z_3.png", 213, 500}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"CM_oilBottle.png", 763, 246, 0.6f}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_1.png", 502, 295}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_2.png", 502, 295}},
@@ -338,7 +341,7 @@ constexpr Placed kMixer = {"cm_mixer_2.png", 0, 0, 0.9f};
 constexpr float kMixingLap[][2] = {{540, 363}, {457, 396}, {562, 432}, {645, 410}};
 constexpr Placed kMixingBowl[] = {{"bowl_1.png", 502, 295}, {"bowl_2.png", 502, 295}};
 
-TEST_F(AssetCheck, CakeBatterToolsStandApartAndMixInsideTheBowl) {
+TEST_F(AssetCheck, ThingsAtRestShareNoDrawnPointAndTheMixerStaysInTheBowl) {
     for (const auto& pair : kApartAtRest) {
         int shared = sharedPoints(DrawnMask(packDir(), pair.a), {DrawnMask(packDir(), pair.b)});
         EXPECT_EQ(shared, 0) << pair.a.file << " and " << pair.b.file << " share " << shared
