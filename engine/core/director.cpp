@@ -57,6 +57,8 @@ struct Director::Impl {
     std::unique_ptr<CaptureQueue> captures;
 
     std::unique_ptr<Scene> running;
+    // A scene was left this frame: once it is gone, the pictures only it used go too.
+    bool sceneLeft = false;
 
     // The latest replacement request; it takes effect in the first frame after the one that asked.
     std::unique_ptr<Scene> pending;
@@ -173,9 +175,11 @@ void Director::replaceSceneNow(std::unique_ptr<Scene> scene) {
     }
     std::unique_ptr<Scene> old = std::move(im.running);
     if (old) old->setRunningRecursive(false);
+    const bool left = old != nullptr;
     old.reset();
     im.running = std::move(scene);
     im.running->setRunningRecursive(true);
+    if (left) textures_->removeUnused();
 }
 
 void Director::replaceScene(std::unique_ptr<Scene> scene, double fade, Color3B color) {
@@ -301,6 +305,7 @@ void Director::frame(double dt) {
         }
         if (f.switched && e >= f.duration - kTimeEpsilon) {
             if (f.outgoing) retire(std::move(f.outgoing));
+            im.sceneLeft = true;
             f.active = false;
         }
     };
@@ -320,6 +325,7 @@ void Director::frame(double dt) {
             if (old) {
                 old->setRunningRecursive(false);
                 retire(std::move(old));
+                im.sceneLeft = true;
             }
             im.running = std::move(next);
             im.running->setRunningRecursive(true);
@@ -357,6 +363,12 @@ void Director::frame(double dt) {
         auto batch = std::move(im.retired);
         im.retired.clear();
         batch.clear();
+    }
+    // A window's game keeps one cache for its whole life: without this every screen ever shown
+    // stays decoded (and uploaded) until a photo empties the cache.
+    if (im.sceneLeft) {
+        im.sceneLeft = false;
+        textures_->removeUnused();
     }
     im.scheduler.endFrame();
     inFrame_ = false;

@@ -96,6 +96,38 @@ TEST_F(CoreAssets, PurgingTheCacheDropsOnlyItsOwnReferences) {
     EXPECT_NE(director->textures().get("kept.png").get(), before) << "loaded afresh";
 }
 
+// A scene left lets go of the pictures only it used, the moment it is gone: at once without a
+// fade, at the fade's end with one (it is drawn until then). Pictures the next scene shares, and
+// any held elsewhere, stay.
+TEST_F(CoreAssets, LeavingASceneLetsGoOfThePicturesOnlyItUsed) {
+    for (const double fade : {0.0, 0.5}) {
+        SCOPED_TRACE(fade);
+        for (const char* name : {"old.png", "both.png", "new.png", "held.png"}) png(name, 4, 4);
+        scene->addChild(Sprite::create("old.png"));
+        scene->addChild(Sprite::create("both.png"));
+        TexturePtr held = director->textures().get("held.png");
+        std::weak_ptr<const Texture> old = director->textures().get("old.png");
+        auto next = Scene::create();
+        next->addChild(Sprite::create("both.png"));
+        next->addChild(Sprite::create("new.png"));
+        Scene* nextScene = next.get();
+        director->replaceScene(std::move(next), fade);
+        frames(1);
+        while (director->isFading()) {
+            EXPECT_FALSE(old.expired()) << "still drawn while the fade runs";
+            frames(1);
+        }
+        EXPECT_EQ(director->runningScene(), nextScene);
+        EXPECT_TRUE(old.expired());
+        EXPECT_EQ(director->textures().size(), 3u) << "both, new and held stay";
+        EXPECT_EQ(director->textures().get("held.png"), held);
+        scene = nextScene;
+        scene->removeAllChildren();
+        held.reset();
+        director->textures().removeAll();
+    }
+}
+
 TEST(CoreRandom, WholeNumbersAreUniformWithBothEndsIncluded) {
     Random r(42);
     std::map<int, int> seen;
