@@ -335,13 +335,27 @@ constexpr struct { Placed a, b; } kMeeting[] = {
     {.a = {"CM_oilBottle_1.png", 559, 511, 0.6f}, .b = {"CM_oil.png", 504, 435}},
 };
 // clang-format on
+// A picture that must stay in sight under what its screen draws over it: at least `share` of its
+// drawn points uncovered. Popcorn: the lit burner under the pan with its lid and kernels on.
+struct Covered {
+    Placed seen;
+    std::vector<Placed> over;
+    float share;
+};
+// clang-format off
+const Covered kKeptInSight[] = {
+    {.seen = {"stove_3.png", 552, 289},
+     .over = {{"pan_1.png", 587, 314}, {"pan_corn.png", 588, 308}, {"pan_3.png", 548, 271}, {"pan_4.png", 549, 313}},
+     .share = 0.5f},
+};
+// clang-format on
 // The mixer's laps round the bowl (the points it moves between, in a loop) and the bowl it mixes
 // in, inside and front.
 constexpr Placed kMixer = {"cm_mixer_2.png", 0, 0, 0.9f};
 constexpr float kMixingLap[][2] = {{540, 363}, {457, 396}, {562, 432}, {645, 410}};
 constexpr Placed kMixingBowl[] = {{"bowl_1.png", 502, 295}, {"bowl_2.png", 502, 295}};
 
-TEST_F(AssetCheck, ThingsAtRestShareNoDrawnPointAndTheMixerStaysInTheBowl) {
+TEST_F(AssetCheck, WhatMustShowIsNotCoveredAndTheMixerStaysInTheBowl) {
     for (const auto& pair : kApartAtRest) {
         int shared = sharedPoints(DrawnMask(packDir(), pair.a), {DrawnMask(packDir(), pair.b)});
         EXPECT_EQ(shared, 0) << pair.a.file << " and " << pair.b.file << " share " << shared
@@ -350,6 +364,17 @@ TEST_F(AssetCheck, ThingsAtRestShareNoDrawnPointAndTheMixerStaysInTheBowl) {
     for (const auto& pair : kMeeting)
         EXPECT_GT(sharedPoints(DrawnMask(packDir(), pair.a), {DrawnMask(packDir(), pair.b)}), 0)
             << pair.a.file << " does not meet " << pair.b.file;
+
+    for (const Covered& c : kKeptInSight) {
+        DrawnMask seen(packDir(), c.seen);
+        std::vector<DrawnMask> over;
+        for (const Placed& p : c.over) over.emplace_back(packDir(), p);
+        int all = 0;
+        seen.forEachDrawn([&](float, float) { ++all; });
+        const float shown = all == 0 ? 0 : 1 - float(sharedPoints(seen, over)) / all;
+        EXPECT_GE(shown, c.share) << c.seen.file << ": only " << shown * 100
+                                  << "% of it shows under what is drawn over it";
+    }
 
     // While mixing, no drawn point of the mixer shows beside the bowl's wall or under it: each
     // lies above the bowl's top, or over the bowl or above it in its own column (the mixer
