@@ -150,9 +150,10 @@ void BM_RawRenderGeometry(benchmark::State& state) {
         state.SkipWithError("no software renderer or no sprite");
         return;
     }
-    std::vector<uint8_t> argb(dot->rgba.size());
-    SDL_ConvertPixels(dot->width, dot->height, SDL_PIXELFORMAT_RGBA32, dot->rgba.data(),
-                      dot->width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), dot->width * 4);
+    const eng::PixelBuffer rgba = dot->pixels();  // headless: never let go
+    std::vector<uint8_t> argb(rgba->size());
+    SDL_ConvertPixels(dot->width, dot->height, SDL_PIXELFORMAT_RGBA32, rgba->data(), dot->width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), dot->width * 4);
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        dot->width, dot->height);
     SDL_UpdateTexture(t, nullptr, argb.data(), dot->width * 4);

@@ -65,7 +65,8 @@ void BM_BareSdlLoop(benchmark::State& state) {
                 if (!t) {
                     t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                           c.texture->width, c.texture->height);
-                    SDL_UpdateTexture(t, nullptr, c.texture->rgba.data(), c.texture->width * 4);
+                    SDL_UpdateTexture(t, nullptr, c.texture->pixels()->data(),
+                                      c.texture->width * 4);
                     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                     // Filtered as the game's drawer filters them (smooth when stretched).
                     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const long long pixels = static_cast<long long>(tex->width) * tex->height;
     if (tex->width <= 0 || tex->height <= 0 || pixels > eng::kMaxImagePixels) std::abort();
-    if (tex->rgba.size() != static_cast<size_t>(pixels) * 4) std::abort();
+    if (!tex->pixels() || tex->pixels()->size() != static_cast<size_t>(pixels) * 4) std::abort();
     return 0;
 }

@@ -18,8 +18,10 @@ struct Recorded {
     Director::SaveCallback done;
 };
 
-struct EncodeJob {
-    Pixels pixels;
+// A recorded list on its way to the worker, with the renderer that will draw it there.
+struct DrawJob {
+    DrawList list;
+    std::unique_ptr<Renderer> painter;
     std::filesystem::path path;
     Director::SaveCallback done;
 };
@@ -32,19 +34,34 @@ struct Finished {
 
 }  // namespace
 
-// One worker thread encodes the PNGs in the order they were started. A single worker is enough:
-// the game captures a picture at a time, and order keeps callbacks in the order of the requests.
+// One worker thread draws and encodes the pictures in the order they were started. A single
+// worker is enough: the game captures a picture at a time, and order keeps callbacks in the order
+// of the requests.
 struct CaptureQueue::Impl {
     std::vector<Recorded> recorded;  // main thread only
 
     mutable std::mutex mutex;
     std::condition_variable wake;     // the worker waits for jobs (or the end)
     std::condition_variable settled;  // the main thread waits for the queue to drain
-    std::deque<EncodeJob> jobs;
+    std::deque<DrawJob> jobs;
     int encoding = 0;  // jobs taken by the worker and not yet finished
     std::vector<Finished> finished;
     bool stopping = false;
     std::thread worker;
+
+    static bool drawAndSave(DrawJob& job) {
+        const std::string full = job.path.string();
+        Pixels pixels;
+        if (!job.painter->renderToPixels(job.list, static_cast<int>(kDesignSize.width),
+                                         static_cast<int>(kDesignSize.height), pixels)) {
+            eng::log::error("capture: no picture for %s: rendering failed", full.c_str());
+            return false;
+        }
+        std::string error;
+        if (writePng(pixels, full, error)) return true;
+        eng::log::error("capture: could not save %s: %s", full.c_str(), error.c_str());
+        return false;
+    }
 
     void startWorkerOnce() {
         // Started lazily: most directors (every unit test makes one) never capture anything.
@@ -58,16 +75,17 @@ struct CaptureQueue::Impl {
             // NOTE: on stop the jobs still queued are written anyway: the file a child asked for
             // should not vanish because the screen closed; only their callbacks are dropped.
             if (jobs.empty()) return;
-            EncodeJob job = std::move(jobs.front());
+            DrawJob job = std::move(jobs.front());
             jobs.pop_front();
             ++encoding;
             lock.unlock();
 
-            std::string error;
+            const bool ok = drawAndSave(job);
             const std::string full = job.path.string();
-            const bool ok = writePng(job.pixels, full, error);
-            if (!ok) eng::log::error("capture: could not save %s: %s", full.c_str(), error.c_str());
-            job.pixels = {};  // free the 3 MB buffer before taking the lock again
+            // The textures, the painter's copies of them and the picture go before the lock is
+            // taken again, here on the worker: the main thread never waits for them.
+            job.list.clear();
+            job.painter.reset();
 
             lock.lock();
             --encoding;
@@ -97,23 +115,21 @@ void CaptureQueue::afterDraw(Renderer* renderer) {
     std::vector<Recorded> batch;
     batch.swap(impl_->recorded);
     for (Recorded& r : batch) {
-        Pixels pixels;
-        const bool rendered =
-            renderer != nullptr &&
-            renderer->renderToPixels(r.list, static_cast<int>(kDesignSize.width),
-                                     static_cast<int>(kDesignSize.height), pixels);
-        // The draw list holds textures; let them go now rather than after the encode.
-        r.list.clear();
+        // Only the renderer is made here (a few microseconds); drawing, reading back and encoding
+        // all happen on the worker, so the frame of the tap costs no more than any other.
+        std::unique_ptr<Renderer> painter = renderer ? renderer->makeCaptureRenderer() : nullptr;
         std::lock_guard lock(impl_->mutex);
-        if (!rendered) {
+        if (!painter) {
             eng::log::error("capture: no picture for %s: %s", r.path.string().c_str(),
-                            renderer ? "rendering failed" : "no renderer");
+                            renderer ? "this renderer cannot draw pictures" : "no renderer");
+            r.list.clear();
             // Reported through the same path as a finished write so the callback still runs on
             // the main thread in a later frame, never from inside the draw.
             impl_->finished.push_back({false, r.path.string(), std::move(r.done)});
             continue;
         }
-        impl_->jobs.push_back({std::move(pixels), std::move(r.path), std::move(r.done)});
+        impl_->jobs.push_back(
+            {std::move(r.list), std::move(painter), std::move(r.path), std::move(r.done)});
         impl_->startWorkerOnce();
         impl_->wake.notify_one();
     }

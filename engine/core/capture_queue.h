@@ -2,8 +2,10 @@
 // Internal to the engine: the render-to-texture pipeline behind Director::captureNode.
 //
 // record() keeps the draw list (and so its textures) as it was at the moment of the call.
-// afterDraw() runs in step (5) of the next frame: it renders each recorded list into a 1024 x 768
-// RGBA target and starts encoding the PNG on a worker thread (temporary name, then rename).
+// afterDraw() runs in step (5) of the next frame: it hands each recorded list, with a renderer of
+// its own, to a worker thread, which draws it into a 1024 x 768 RGBA target and encodes the PNG
+// (temporary name, then rename). The textures' pixels the worker reads are immutable buffers it
+// holds (Texture::pixelsOrReread), so the main thread may drop the texture or let its pixels go.
 // deliverCompleted() runs at the start of every frame on the main thread and calls the callbacks
 // of the writes that have finished; with `wait` it first waits for every write started so far,
 // so headless runs see the same frames on every machine.

@@ -143,14 +143,15 @@ bool decodeCommonPng(const std::string& bytes, long long maxPixels, Texture& out
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
     if (bpp == 4) {
-        out.rgba = std::move(rows);
+        out.setPixels(std::move(rows));
         return true;
     }
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0, j = 0; i < rows.size(); i += 3, j += 4) {
-        std::memcpy(&out.rgba[j], &rows[i], 3);
-        out.rgba[j + 3] = 255;
+        std::memcpy(&rgba[j], &rows[i], 3);
+        rgba[j + 3] = 255;
     }
+    out.setPixels(std::move(rgba));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // or software surface) lives in engine/render.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class Renderer {
     virtual void drawFrame(const DrawList& list) = 0;
     // Draws a list into an off-screen transparent target of the given size and reads it back.
     virtual bool renderToPixels(const DrawList& list, int width, int height, Pixels& out) = 0;
+    // A renderer of its own for one capture, made on the main thread and then used (and
+    // destroyed) by the capture worker alone, so a picture is drawn away from the frame. Null
+    // when this renderer has none to give: its captures fail.
+    virtual std::unique_ptr<Renderer> makeCaptureRenderer() const { return nullptr; }
 };
 
 // Encodes straight-alpha RGBA as PNG and writes it to `path` through a temporary file renamed

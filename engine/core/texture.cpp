@@ -29,6 +29,71 @@ std::filesystem::path AssetPaths::find(const std::string& name) const {
     return {};
 }
 
+namespace {
+
+// The file's size and modification time, or "" when it cannot be seen: a file written again
+// since (even to the same size) has another stamp.
+std::string fileStamp(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return std::to_string(st.st_size) + '\n' + std::to_string(st.st_mtim.tv_sec) + '.' +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name(std::move(name)), width(width), height(height) {
+    setPixels(std::move(rgba));
+}
+
+PixelBuffer Texture::pixels() const {
+    std::lock_guard lock(mutex_);
+    return rgba_;
+}
+
+void Texture::setPixels(std::vector<uint8_t> rgba) {
+    auto made = std::make_shared<const std::vector<uint8_t>>(std::move(rgba));
+    std::lock_guard lock(mutex_);
+    rgba_ = std::move(made);
+}
+
+void Texture::setSourceFile(const std::filesystem::path& file) {
+    file_ = file;
+    fileStamp_ = fileStamp(file);
+}
+
+bool Texture::letPixelsGo() const {
+    if (file_.empty() || fileStamp_.empty()) return false;
+    PixelBuffer going;  // freed outside the lock
+    std::lock_guard lock(mutex_);
+    going.swap(rgba_);
+    return going != nullptr;
+}
+
+PixelBuffer Texture::pixelsOrReread(std::string& error) const {
+    if (PixelBuffer kept = pixels()) return kept;
+    if (file_.empty()) {
+        error = "no pixels, and no file to read them from";
+        return nullptr;
+    }
+    if (fileStamp(file_) != fileStamp_) {
+        error = file_.string() + " was changed or removed since it was read";
+        return nullptr;
+    }
+    std::shared_ptr<Texture> again = decodeImageFile(file_, error);
+    if (!again) {
+        error = file_.string() + ": " + error;
+        return nullptr;
+    }
+    if (again->width != width || again->height != height) {
+        error = file_.string() + " is no longer " + std::to_string(width) + " x " +
+                std::to_string(height);
+        return nullptr;
+    }
+    return again->pixels();
+}
+
 std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error) {
     std::string bytes, why;
     switch (readRegularFile(path, {.maxBytes = kMaxImageFileBytes}, bytes, why)) {
@@ -42,7 +107,10 @@ std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std:
             break;
     }
     std::shared_ptr<Texture> tex = decodeImage(bytes, error);
-    if (tex) tex->name = path.filename().string();
+    if (tex) {
+        tex->name = path.filename().string();
+        tex->setSourceFile(path);
+    }
     return tex;
 }
 
@@ -79,10 +147,9 @@ std::shared_ptr<Texture> decodeImage(const std::string& bytes, std::string& erro
         error = std::string("not a readable image (") + (why ? why : "unknown reason") + ")";
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>();
-    tex->width = w;
-    tex->height = h;
-    tex->rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    auto tex = std::make_shared<Texture>(
+        std::string(), w, h,
+        std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
     stbi_image_free(pixels);
     return tex;
 }
@@ -107,10 +174,8 @@ class SharedDecodes {
             std::lock_guard lock(mutex_);
             if (budget_ == 0) return {};
         }
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return {};
-        return path.string() + '\n' + std::to_string(st.st_size) + '\n' +
-               std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec);
+        const std::string stamp = fileStamp(path);
+        return stamp.empty() ? stamp : path.string() + '\n' + stamp;
     }
     std::shared_ptr<const Texture> find(const std::string& key) {
         std::lock_guard lock(mutex_);
@@ -122,7 +187,7 @@ class SharedDecodes {
     void add(const std::string& key, std::shared_ptr<const Texture> texture) {
         std::lock_guard lock(mutex_);
         if (budget_ == 0 || index_.count(key)) return;
-        bytes_ += texture->rgba.size();
+        bytes_ += texture->pixelBytes();
         entries_.push_front({key, std::move(texture)});
         index_.emplace(key, entries_.begin());
         trim();
@@ -135,7 +200,7 @@ class SharedDecodes {
     };
     void trim() {
         while (bytes_ > budget_ && !entries_.empty()) {
-            bytes_ -= entries_.back().texture->rgba.size();
+            bytes_ -= entries_.back().texture->pixelBytes();
             index_.erase(entries_.back().key);
             entries_.pop_back();
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,11 +15,44 @@
 
 namespace eng {
 
-struct Texture {
+// Pixels that never change once made: whoever holds the pointer reads them safely on any thread,
+// however long it keeps them, even after their texture has let them go.
+using PixelBuffer = std::shared_ptr<const std::vector<uint8_t>>;
+
+// A decoded image. Its name and size never change. Its CPU pixels may be let go once a renderer
+// holds its own copy (a window's GPU texture), when they can be read again from the file they
+// came from; a picture made in memory keeps them for good.
+class Texture {
+  public:
     std::string name;  // file name as asked for, e.g. "main_play.png"
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, rows top to bottom
+
+    Texture() = default;
+    Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+    // Straight (not premultiplied) alpha, rows top to bottom; null once let go.
+    PixelBuffer pixels() const;
+    void setPixels(std::vector<uint8_t> rgba);
+    size_t pixelBytes() const { return static_cast<size_t>(width) * height * 4; }
+
+    // The file the pixels were decoded from, as it was then (its size and modification time).
+    void setSourceFile(const std::filesystem::path& file);
+    const std::filesystem::path& sourceFile() const { return file_; }
+
+    // Lets the CPU pixels go when they can be read again from the source file; true if they
+    // went. Anyone holding them (a capture drawing on its worker) keeps its copy.
+    bool letPixelsGo() const;
+    // The pixels, decoded again from the source file when they were let go (not kept: the
+    // caller holds them as long as it needs). Null and `error` when the file is gone, changed
+    // since, or no longer the same picture.
+    PixelBuffer pixelsOrReread(std::string& error) const;
+
+  private:
+    mutable std::mutex mutex_;  // guards rgba_ only: the rest is fixed before anyone shares it
+    mutable PixelBuffer rgba_;
+    std::filesystem::path file_;
+    std::string fileStamp_;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

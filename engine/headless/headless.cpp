@@ -21,7 +21,9 @@ Runtime makeRuntime(Options options) {
         rt.host = host.get();
         services.host = std::move(host);
     }
-    if (options.softwareRenderer) {
+    if (options.renderer) {
+        services.renderer = std::move(options.renderer);
+    } else if (options.softwareRenderer) {
         const int w = static_cast<int>(options.frameSize.width);
         const int h = static_cast<int>(options.frameSize.height);
         // Null when SDL cannot make one: the run goes on, pictures and captures fail cleanly.

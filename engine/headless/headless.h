@@ -30,8 +30,9 @@ struct Options {
     std::vector<std::filesystem::path> assetRoots;  // searched in order
     uint64_t seed = 0x5eed;
     Size frameSize = kDesignSize;
-    bool softwareRenderer = true;  // false: no renderer (captures fail)
-    std::unique_ptr<Host> host;    // null: a RecordingHost
+    bool softwareRenderer = true;        // false: no renderer (captures fail)
+    std::unique_ptr<Renderer> renderer;  // given: used instead of the software one
+    std::unique_ptr<Host> host;          // null: a RecordingHost
 };
 
 // The director plus typed access to its recording services.

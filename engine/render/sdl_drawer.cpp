@@ -26,14 +26,15 @@ SdlDrawer::~SdlDrawer() {
 }
 
 void SdlDrawer::clearCache() {
-    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : cache_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     cache_.clear();
 }
 
 void SdlDrawer::dropExpired() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.owner.expired()) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -47,11 +48,20 @@ SDL_Texture* SdlDrawer::textureFor(const TexturePtr& texture) {
     // memory now holds this one: never reuse its pixels.
     if (it != cache_.end() && !it->second.owner.expired()) return it->second.texture;
     if (it != cache_.end()) {
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         cache_.erase(it);
     }
     const int w = texture->width, h = texture->height;
-    if (w <= 0 || h <= 0 || texture->rgba.size() < static_cast<size_t>(w) * h * 4) return nullptr;
+    if (w <= 0 || h <= 0) return nullptr;
+    std::string why;
+    const PixelBuffer pixels = texture->pixelsOrReread(why);
+    if (!pixels || pixels->size() < texture->pixelBytes()) {
+        if (pixels) why = "fewer pixels than its size";
+        eng::log::error("render: cannot upload %s: %s", texture->name.c_str(), why.c_str());
+        // Remembered as unusable while the texture lives: no new attempt (and message) a frame.
+        cache_[texture.get()] = {texture, nullptr};
+        return nullptr;
+    }
 
     SDL_Texture* made =
         SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -61,11 +71,12 @@ SDL_Texture* SdlDrawer::textureFor(const TexturePtr& texture) {
         return nullptr;
     }
     std::vector<uint8_t> converted(static_cast<size_t>(w) * h * 4);
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(), w * 4, kTextureFormat,
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels->data(), w * 4, kTextureFormat,
                       converted.data(), w * 4);
     SDL_UpdateTexture(made, nullptr, converted.data(), w * 4);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     cache_[texture.get()] = {texture, made};
+    if (letPixelsGoOnUpload_) texture->letPixelsGo();
     return made;
 }
 

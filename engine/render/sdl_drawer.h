@@ -6,7 +6,8 @@
 // factors (the exact-fit policy) and flipped so y runs down as SDL wants.
 //
 // GPU copies of textures are made on first use and cached per Texture object. The cache holds
-// only weak references: a copy whose Texture is gone is destroyed at the next draw.
+// only weak references: a copy whose Texture is gone is destroyed at the next draw. A drawer is
+// used by one thread at a time (a window's on the main thread, a capture's on its worker).
 //
 // NOTE: the drawer's SDL textures belong to its SDL_Renderer. Destroy the drawer (and anything
 // owning one, such as SdlRenderer) before the SDL_Renderer.
@@ -33,8 +34,13 @@ class SdlDrawer {
     // Does not clear and does not present.
     void draw(const DrawList& list, int outW, int outH);
 
-    // Drops every cached GPU copy (they are made again when next drawn).
+    // Drops every cached GPU copy (they are made again when next drawn, from the texture's file
+    // when its CPU pixels went).
     void clearCache();
+    // Lets each texture's CPU pixels go once its copy is made (see Texture::letPixelsGo): for a
+    // window, whose copies live in the GPU's memory. A software target's copies are CPU memory
+    // anyway, and headless runs keep pixels for their captures, so it is off by default.
+    void letPixelsGoOnUpload(bool on) { letPixelsGoOnUpload_ = on; }
     size_t cachedTextures() const { return cache_.size(); }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -48,7 +54,8 @@ class SdlDrawer {
     void drawOne(const DrawCommand& cmd, float sx, float sy, float outH);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<const Texture*, Entry> cache_;
+    std::unordered_map<const Texture*, Entry> cache_;  // texture null: could not be made
+    bool letPixelsGoOnUpload_ = false;
 };
 
 // Renders `list` into a fresh transparent w x h target of `drawer`'s renderer and reads it back

@@ -1,12 +1,17 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/core/log.h"
+#include "engine/render/software_renderer.h"
 
 #include <string>
 
 namespace eng::render {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window)
-    : renderer_(renderer), window_(window), drawer_(renderer) {}
+    : renderer_(renderer), window_(window), drawer_(renderer) {
+    // The GPU holds every picture drawn: a second copy in our memory would serve only captures,
+    // which read the file again instead.
+    drawer_.letPixelsGoOnUpload(true);
+}
 
 void SdlRenderer::drawFrame(const DrawList& list) {
     int w = 0, h = 0;
@@ -26,6 +31,10 @@ bool SdlRenderer::renderToPixels(const DrawList& list, int width, int height, Pi
     if (renderToTarget(drawer_, list, width, height, out, error)) return true;
     eng::log::error("render: %s", error.c_str());
     return false;
+}
+
+std::unique_ptr<Renderer> SdlRenderer::makeCaptureRenderer() const {
+    return makeCaptureSoftwareRenderer();
 }
 
 }  // namespace eng::render

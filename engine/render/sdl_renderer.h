@@ -17,6 +17,8 @@ class SdlRenderer : public Renderer {
     void drawFrame(const DrawList& list) override;
     // Draws into a transparent target texture and reads it back (straight alpha).
     bool renderToPixels(const DrawList& list, int width, int height, Pixels& out) override;
+    // A software renderer: the GPU renderer belongs to the main thread.
+    std::unique_ptr<Renderer> makeCaptureRenderer() const override;
 
     SdlDrawer& drawer() { return drawer_; }
 

@@ -63,6 +63,10 @@ bool SoftwareRenderer::renderToPixels(const DrawList& list, int width, int heigh
     return false;
 }
 
+std::unique_ptr<Renderer> SoftwareRenderer::makeCaptureRenderer() const {
+    return makeCaptureSoftwareRenderer();
+}
+
 bool SoftwareRenderer::readFrame(Pixels& out) const {
     if (!isValid()) return false;
     out.width = width_, out.height = height_;
@@ -82,6 +86,10 @@ std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height) {
     auto renderer = std::make_unique<SoftwareRenderer>(width, height);
     if (!renderer->isValid()) return nullptr;
     return renderer;
+}
+
+std::unique_ptr<Renderer> makeCaptureSoftwareRenderer() {
+    return makeSoftwareRenderer(1, 1);
 }
 
 }  // namespace eng::render

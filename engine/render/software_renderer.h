@@ -24,6 +24,8 @@ class SoftwareRenderer : public Renderer {
     void drawFrame(const DrawList& list) override;
     // Draws into a separate transparent target and reads it back (straight alpha).
     bool renderToPixels(const DrawList& list, int width, int height, Pixels& out) override;
+    // Another software renderer, for a capture drawn on the worker while this one draws frames.
+    std::unique_ptr<Renderer> makeCaptureRenderer() const override;
     // The last frame drawn (opaque RGBA, width() x height()).
     bool readFrame(Pixels& out) const;
 
@@ -36,5 +38,8 @@ class SoftwareRenderer : public Renderer {
 // A software renderer of that frame size, or null (after a message on stderr) if SDL cannot make
 // one; a director with no renderer draws nothing and its captures fail cleanly.
 std::unique_ptr<Renderer> makeSoftwareRenderer(int width, int height);
+// The one a capture draws with: it draws only into its 1024 x 768 target, so its own surface is
+// a single pixel.
+std::unique_ptr<Renderer> makeCaptureSoftwareRenderer();
 
 }  // namespace eng::render

@@ -53,9 +53,9 @@ inline void expectPhotoWithout(automation::Driver& d, eng::Node* camera,
     ASSERT_TRUE(saved) << error;
     ASSERT_EQ(saved->width, 1024);
     ASSERT_EQ(saved->height, 768);
-    const int offExpected = differingPixels(expected, saved->rgba);
+    const int offExpected = differingPixels(expected, *saved->pixels());
     EXPECT_LT(offExpected, 200) << "the photo is not the screen without exactly its controls";
-    EXPECT_GT(differingPixels(withControls, saved->rgba), 2000)
+    EXPECT_GT(differingPixels(withControls, *saved->pixels()), 2000)
         << "the controls should have made a visible difference";
     if (offExpected >= 200) {
         const auto keep = std::filesystem::temp_directory_path() / (name + "_capture_actual.png");

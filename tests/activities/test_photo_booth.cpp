@@ -140,7 +140,7 @@ TEST_F(PhotoBoothTest, IconPagesPerThemeWithTheArrowsAtTheirEnds) {
         EXPECT_EQ(v->nextArrow->rotation(), 90);
         EXPECT_EQ(v->prevArrow->rotation(), -90);
         const int clicks = d.soundCount("btnClick.mp3");  // sounds are counted over the run
-        tapOn(v->prevArrow);  // nothing before the first page
+        tapOn(v->prevArrow);                              // nothing before the first page
         EXPECT_EQ(d.soundCount("btnClick.mp3"), clicks);
         for (int page = 1; page < t.pages; ++page) {
             tapOn(v->nextArrow);
@@ -176,7 +176,7 @@ TEST_F(PhotoBoothTest, PhotoKeepsTheSettingsPanelButNotThePanelArrowsCameraOrIco
     std::string error;
     auto saved = eng::decodeImageFile(d.dataDir() / "Image.png", error);
     ASSERT_TRUE(saved) << error;
-    EXPECT_GT(photo_check::differingPixels(withoutSettings, saved->rgba), 2000);
+    EXPECT_GT(photo_check::differingPixels(withoutSettings, *saved->pixels()), 2000);
 }
 
 TEST_F(PhotoBoothTest, CameraWorksWhileTheGirlsAreStillComingInAndEveryTapSavesAgain) {

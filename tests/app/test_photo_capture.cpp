@@ -58,7 +58,7 @@ PixelAt pixelAt(const fs::path& png, eng::Vec2 p) {
     EXPECT_EQ(tex->width, 1024);
     EXPECT_EQ(tex->height, 768);
     const size_t x = static_cast<size_t>(p.x), y = static_cast<size_t>(767 - p.y);
-    const uint8_t* q = &tex->rgba[(y * 1024 + x) * 4];
+    const uint8_t* q = &(*tex->pixels())[(y * 1024 + x) * 4];
     return {q[0], q[1], q[2], q[3]};
 }
 

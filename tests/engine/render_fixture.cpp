@@ -117,13 +117,23 @@ void RenderWorld::TearDown() {
 }
 
 void RenderWorld::start(Size frame, bool renderer, uint64_t seed) {
-    rt_.director.reset();
     headless::Options options;
-    options.writableDir = dir_;
-    options.assetRoots = {dir_};
     options.frameSize = frame;
     options.softwareRenderer = renderer;
     options.seed = seed;
+    begin(std::move(options));
+}
+
+void RenderWorld::startWith(std::unique_ptr<Renderer> renderer) {
+    headless::Options options;
+    options.renderer = std::move(renderer);
+    begin(std::move(options));
+}
+
+void RenderWorld::begin(headless::Options options) {
+    rt_.director.reset();
+    options.writableDir = dir_;
+    options.assetRoots = {dir_};
     rt_ = headless::makeRuntime(std::move(options));
     auto scene = Scene::create();
     scene_ = scene.get();

@@ -58,6 +58,8 @@ class RenderWorld : public ::testing::Test {
 
     // A fresh runtime (destroying any previous one) with its own running scene.
     void start(Size frame = kDesignSize, bool renderer = true, uint64_t seed = 0x5eed);
+    // The same with this renderer in place of the software one.
+    void startWith(std::unique_ptr<Renderer> renderer);
 
     // Standard fixtures: red.png and green.png (40 x 40), white.png (100 x 100), arrow.png
     // (20 x 60: top half red, bottom half green), half.png (40 x 40 red at alpha 128).
@@ -69,6 +71,8 @@ class RenderWorld : public ::testing::Test {
     // Pixel checks with the picture saved into the test's folder on failure.
     ::testing::AssertionResult shows(const Pixels& pixels, const std::vector<Expect>& expects,
                                      int tolerance = 3);
+
+    void begin(headless::Options options);
 
     std::filesystem::path dir_;
     headless::Runtime rt_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include <stb_image_write.h>
@@ -92,7 +94,7 @@ TEST_F(CoreAssets, PurgingTheCacheDropsOnlyItsOwnReferences) {
     EXPECT_EQ(director->textures().size(), 0u);
     ASSERT_NE(kept->texture(), nullptr);
     EXPECT_EQ(kept->texture().get(), before);
-    EXPECT_EQ(kept->texture()->rgba.size(), 64u) << "still whole";
+    EXPECT_EQ(kept->texture()->pixels()->size(), 64u) << "still whole";
     EXPECT_NE(director->textures().get("kept.png").get(), before) << "loaded afresh";
 }
 
@@ -125,6 +127,54 @@ TEST_F(CoreAssets, LeavingASceneLetsGoOfThePicturesOnlyItUsed) {
         scene->removeAllChildren();
         held.reset();
         director->textures().removeAll();
+    }
+}
+
+// A picture's CPU pixels may go only when its file can give them back; whoever holds them keeps
+// them; reading them again refuses a file that is not the one decoded.
+TEST_F(CoreAssets, PixelsGoOnlyWhenTheirFileCanGiveThemBack) {
+    png("ball.png", 4, 3);
+    std::string error;
+    auto tex = decodeImageFile(dir / "ball.png", error);
+    ASSERT_TRUE(tex) << error;
+    const PixelBuffer held = tex->pixels();
+    const std::vector<uint8_t> before = *held;
+    EXPECT_TRUE(tex->letPixelsGo());
+    EXPECT_EQ(tex->pixels(), nullptr);
+    EXPECT_EQ(*held, before) << "a holder's pixels changed when the texture let them go";
+    EXPECT_FALSE(tex->letPixelsGo()) << "nothing left to let go";
+    const PixelBuffer again = tex->pixelsOrReread(error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(*again, before);
+    EXPECT_EQ(tex->pixels(), nullptr) << "reading again must not keep the pixels";
+
+    const Texture made("made", 1, 1, {1, 2, 3, 4});
+    EXPECT_FALSE(made.letPixelsGo()) << "a picture made in memory has nowhere to get them back";
+    EXPECT_NE(made.pixels(), nullptr);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"file removed", [this] { std::filesystem::remove(dir / "ball.png"); }},
+        {"written again at another size", [this] { png("ball.png", 5, 3); }},
+        {"written again, same bytes, later",
+         [this] {
+             const auto at = std::filesystem::last_write_time(dir / "ball.png");
+             std::filesystem::last_write_time(dir / "ball.png", at + std::chrono::seconds(1));
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        png("ball.png", 4, 3);
+        auto loaded = decodeImageFile(dir / "ball.png", error);
+        ASSERT_TRUE(loaded) << error;
+        ASSERT_TRUE(loaded->letPixelsGo());
+        c.apply();
+        error.clear();
+        EXPECT_EQ(loaded->pixelsOrReread(error), nullptr);
+        EXPECT_NE(error.find("ball.png"), std::string::npos) << error;
     }
 }
 

@@ -71,11 +71,11 @@ TEST(CorePngDecode, ReadsEveryRowFilterExactlyAsStbDoes) {
                 ASSERT_TRUE(decodeCommonPng(png, kMaxImagePixels, fast));
                 EXPECT_EQ(fast.width, size.w);
                 EXPECT_EQ(fast.height, size.h);
-                EXPECT_TRUE(fast.rgba == stbDecode(png)) << "pixels differ from stb's";
+                EXPECT_TRUE(*fast.pixels() == stbDecode(png)) << "pixels differ from stb's";
                 std::string error;
                 const auto viaCache = decodeImage(png, error);
                 ASSERT_TRUE(viaCache) << error;
-                EXPECT_TRUE(viaCache->rgba == fast.rgba);
+                EXPECT_TRUE(*viaCache->pixels() == *fast.pixels());
             }
 }
 
@@ -108,13 +108,13 @@ TEST(CorePngDecode, LeavesOtherAndOddFilesToStb) {
         SCOPED_TRACE(c.what);
         Texture t;
         EXPECT_FALSE(decodeCommonPng(c.bytes, kMaxImagePixels, t));
-        EXPECT_TRUE(t.rgba.empty());
+        EXPECT_EQ(t.pixels(), nullptr);
         std::string error;
         const auto tex = decodeImage(c.bytes, error);
         const std::vector<unsigned char> stb = stbDecode(c.bytes);
         EXPECT_EQ(tex != nullptr, !stb.empty()) << error;
         if (tex) {
-            EXPECT_TRUE(tex->rgba == stb);
+            EXPECT_TRUE(*tex->pixels() == stb);
         }
     }
     // Larger than the cap: refused by size, not decoded.

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
+
+#include "engine/render/sdl_renderer.h"
 #include "render_fixture.h"
 
 namespace eng::rendertest {
@@ -41,6 +44,21 @@ std::vector<std::string> leftovers(const fs::path& dir) {
     }
     return out;
 }
+
+// A renderer whose captures fail to draw (on the worker, where they are drawn).
+class GivesFailingPainter : public Renderer {
+    struct FailingPainter : Renderer {
+        void drawFrame(const DrawList&) override {}
+        bool renderToPixels(const DrawList&, int, int, Pixels&) override { return false; }
+    };
+
+  public:
+    void drawFrame(const DrawList&) override {}
+    bool renderToPixels(const DrawList&, int, int, Pixels&) override { return false; }
+    std::unique_ptr<Renderer> makeCaptureRenderer() const override {
+        return std::make_unique<FailingPainter>();
+    }
+};
 
 class Capture : public RenderWorld {
   protected:
@@ -130,6 +148,7 @@ TEST_F(Capture, AFailedWriteReportsFailureAndLeavesNoFile) {
         const char* name;
         std::function<std::string(Capture&)> prepare;  // returns the file name to ask for
         bool renderer = true;
+        bool drawingFails = false;  // on the worker, after the frame handed the list over
     };
     const Case cases[] = {
         {"folder that does not exist", [](Capture&) { return std::string("missing/pic.png"); }},
@@ -139,12 +158,17 @@ TEST_F(Capture, AFailedWriteReportsFailureAndLeavesNoFile) {
              return std::string("pic.png");
          }},
         {"no renderer", [](Capture&) { return std::string("pic.png"); }, false},
+        {"drawing fails", [](Capture&) { return std::string("pic.png"); }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
         fs::remove_all(dir_ / "pic.png", ec);
-        start(kDesignSize, c.renderer);
+        if (c.drawingFails) {
+            startWith(std::make_unique<GivesFailingPainter>());
+        } else {
+            start(kDesignSize, c.renderer);
+        }
         addSprite("red.png", {100, 100});
         const std::string name = c.prepare(*this);
         Done done;
@@ -154,6 +178,7 @@ TEST_F(Capture, AFailedWriteReportsFailureAndLeavesNoFile) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(done.calls, 1);
         EXPECT_FALSE(done.ok);
+        EXPECT_EQ(done.thread, std::this_thread::get_id());
         EXPECT_NE(err.find("pic.png"), std::string::npos)
             << "the error does not name the file: " << err;
         EXPECT_FALSE(fs::is_regular_file(dir_ / name));
@@ -161,6 +186,52 @@ TEST_F(Capture, AFailedWriteReportsFailureAndLeavesNoFile) {
             EXPECT_EQ(f, "pic.png") << "left behind: " << f;  // only the blocking folder may stay
         }
     }
+}
+
+// A window's renderer (over SDL's software renderer here, so no display is needed) lets a
+// picture's CPU pixels go once drawn: the capture's worker reads them again from the files, and
+// the screen may drop everything while the worker draws.
+class WindowCapture : public Capture {
+  protected:
+    void SetUp() override {
+        Capture::SetUp();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(sdl_, nullptr);
+        startWith(std::make_unique<render::SdlRenderer>(sdl_, nullptr));
+        rt_.director->setDrawingEnabled(true);
+    }
+    void TearDown() override {
+        Capture::TearDown();  // the director and its renderer go first
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+TEST_F(WindowCapture, DrawsPicturesLetGoFromTheirFilesWhileTheScreenDropsThem) {
+    Sprite* red = addSprite("red.png", {100, 100});
+    addSprite("half.png", {500, 100});
+    rt_.frames(1);
+    ASSERT_EQ(red->texture()->pixels(), nullptr) << "the window kept a CPU copy of a drawn picture";
+    Done done;
+    rt_.director->captureNode(*scene_, "pic.png", recordInto(done));
+    rt_.frames(1);  // hands the list to the worker
+    scene_->removeAllChildren();
+    rt_.director->textures().removeAll();
+    rt_.frames(1);
+    ASSERT_EQ(done.calls, 1);
+    ASSERT_TRUE(done.ok);
+    EXPECT_EQ(done.thread, std::this_thread::get_id());
+    Pixels png;
+    ASSERT_TRUE(readPng(dir_ / "pic.png", png));
+    EXPECT_TRUE(pixelsMatch(png,
+                            {{"picture read again", {100, 100}, kRed},
+                             {"half-transparent, read again", {500, 100}, {255, 0, 0, 128}},
+                             {"empty background", {900, 700}, kClear}},
+                            2, dir_ / "actual.png"));
 }
 
 TEST_F(Capture, ReadOnlyFolderFailsCleanly) {

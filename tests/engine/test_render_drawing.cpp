@@ -181,11 +181,10 @@ class DrawListRendering : public RenderWorld {};
 TEST_F(DrawListRendering, SolidAdditiveAndSubRectangleQuads) {
     auto renderer = render::makeSoftwareRenderer(1024, 768);
     ASSERT_NE(renderer, nullptr);
-    auto arrow = std::make_shared<Texture>();
-    arrow->name = "arrow";
-    arrow->width = 2, arrow->height = 2;
-    arrow->rgba = {255, 0,   0, 255, 255, 0,   0, 255,
-                   0,   255, 0, 255, 0,   255, 0, 255};  // red over green
+    auto arrow = std::make_shared<Texture>(
+        "arrow", 2, 2,
+        std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255});
+    // red over green
 
     DrawList list;
     DrawCommand solid;  // red square, then green added on top of its right half: yellow
@@ -251,10 +250,9 @@ TEST(SdlDrawerCache, CopiesFollowTheLifeOfTheirTexture) {
     {
         render::SdlDrawer drawer(sdl);
         auto solid = [](uint8_t r, uint8_t g) {
-            auto t = std::make_shared<Texture>();
-            t->width = t->height = 4;
-            for (int i = 0; i < 16; ++i) t->rgba.insert(t->rgba.end(), {r, g, 0, 255});
-            return t;
+            std::vector<uint8_t> rgba;
+            for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, 0, 255});
+            return std::make_shared<Texture>("", 4, 4, std::move(rgba));
         };
         auto drawAndRead = [&](const TexturePtr& t) {
             DrawList list;
@@ -276,6 +274,56 @@ TEST(SdlDrawerCache, CopiesFollowTheLifeOfTheirTexture) {
         const uint8_t* p = drawAndRead(green);
         EXPECT_EQ(p[0], 0);
         EXPECT_EQ(p[1], 255);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// A window's drawer lets a picture's CPU pixels go once it holds its copy, when the file can give
+// them back, and reads the file again for a new copy; a file that changed since draws nothing and
+// says so once, not once a frame.
+TEST_F(DrawListRendering, AWindowsDrawerLetsFilePixelsGoAndReadsThemAgain) {
+    writeStandardImages();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        render::SdlDrawer drawer(sdl);
+        drawer.letPixelsGoOnUpload(true);
+        std::string error;
+        const TexturePtr fromFile = decodeImageFile(dir_ / "red.png", error);
+        ASSERT_TRUE(fromFile) << error;
+        const TexturePtr made =
+            std::make_shared<Texture>("made", 1, 1, std::vector<uint8_t>{0, 255, 0, 255});
+        auto firstPixel = [&](const TexturePtr& t) {
+            SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+            SDL_RenderClear(sdl);
+            drawer.draw(
+                {{t, Affine::identity(), {{0, 0}, kDesignSize}, {{0, 0}, {1, 1}}, {}, false}}, 8,
+                8);
+            SDL_RenderFlush(sdl);
+            const auto* p = static_cast<const uint8_t*>(surface->pixels);
+            return Rgba{p[0], p[1], p[2], p[3]};
+        };
+        auto same = [](Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        EXPECT_TRUE(same(firstPixel(fromFile), kRed));
+        EXPECT_EQ(fromFile->pixels(), nullptr) << "the CPU copy stayed beside the uploaded one";
+        EXPECT_TRUE(same(firstPixel(made), kGreen));
+        EXPECT_NE(made->pixels(), nullptr) << "a picture made in memory lost its only pixels";
+
+        drawer.clearCache();
+        EXPECT_TRUE(same(firstPixel(fromFile), kRed)) << "not read again from its file";
+
+        writeFixturePng(dir_ / "red.png", 8, 8, [](int, int) { return kGreen; });
+        drawer.clearCache();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(same(firstPixel(fromFile), kBlack));
+        EXPECT_TRUE(same(firstPixel(fromFile), kBlack));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const size_t first = err.find("red.png");
+        EXPECT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "said more than once: " << err;
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);

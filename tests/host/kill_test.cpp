@@ -131,7 +131,7 @@ TEST_F(KillTest, APictureWriteKilledAnywhereLeavesTheOldOrTheNewPicture) {
         std::string error;
         const auto tex = eng::decodeImageFile(image, error);
         ASSERT_NE(tex, nullptr) << "kill " << kill << ": " << error;
-        EXPECT_TRUE(tex->rgba == pictures[0].rgba || tex->rgba == pictures[1].rgba)
+        EXPECT_TRUE(*tex->pixels() == pictures[0].rgba || *tex->pixels() == pictures[1].rgba)
             << "kill " << kill << ": a picture that is neither";
     }
 }
