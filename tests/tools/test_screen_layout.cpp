@@ -205,6 +205,9 @@ const Visit kWaterPour{"CakeMakerView",
                        {wait(1), drag("cm_flavour_1.png", "bowl_1.png"), wait(2.5),
                         drag("waterJug.png", "bowl_1.png"), wait(0.6)}};
 const Visit kOven{"cakeMakerView_2", {wait(1)}};
+// The door closed and the oven switched on: the switch shows its other picture.
+const Visit kOvenOn{"cakeMakerView_2",
+                    {wait(1), tap("oven_1.png"), wait(1), tap("Off.png"), wait(0.5)}};
 // The item panel slides in once a category is chosen.
 const Visit kDecorating{"cakeMakerView_3", {wait(1), tap("cm_cake_thmb_1.png"), wait(1)}};
 const Visit kPizza{"PizzaView", {wait(2)}};
@@ -302,6 +305,10 @@ TEST(ScreenLayout, DrawnPicturesDoNotCoverWhatLiesNextToThem) {
         {.at = &kDecorating, .a = {.image = "cm_candle_1.png", .how = kDrawn, .showing = "cm_candle_%d.png", .upTo = 8}, .rel = Rel::InsideEach, .b = {.image = "cm_top_1.png", .how = kDrawn, .showing = "cm_top_%d.png", .upTo = 8}, .slack = 4, .axes = Axes::X, .why = "a candle set wider than its topper"},
         // Oven: the progress bar stands above the oven, not across its top band.
         {.at = &kOven, .a = {.image = "oven_loading.png", .how = kDrawn}, .rel = Rel::Above, .b = {.image = "cm_oven.png", .how = kDrawn}, .why = "the bar lies across the oven's top band"},
+        // The power button's box reaches past the oven's side (its tap area), but the button is
+        // drawn on the oven, off and on.
+        {.at = &kOven, .a = {.image = "Off.png", .how = kDrawn}, .rel = Rel::Inside, .b = {.image = "cm_oven.png", .how = kDrawn}, .why = "the power button hangs off the oven's side"},
+        {.at = &kOvenOn, .a = {.image = "On.png", .how = kDrawn}, .rel = Rel::Inside, .b = {.image = "cm_oven.png", .how = kDrawn}, .why = "the power button hangs off the oven's side"},
         // Activity select: the lock lies below each card's picture, which fills the top 58% of
         // the card, so it never covers a face.
         {.at = &kActivitySelect, .a = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11, .topShare = 0.58f}, .rel = Rel::Above, .b = {.image = "UNLOCK.png", .how = kDrawn}, .why = "the lock covers the picture"},
