@@ -320,23 +320,34 @@ int sharedPoints(const DrawnMask& a, const std::vector<DrawnMask>& over) {
 }
 
 // Pictures that must not share a drawn point where their screens put them at rest: side by side
-// on the cake counter, and the dentist waiting room's blinking sweat drops, which lie under the
-// toothache head and would vanish behind it.
+// on the cake counter, the dentist waiting room's blinking sweat drops, which lie under the
+// toothache head and would vanish behind it, and the movie-night girls and cushions, which the
+// table and the snack on it (drawn later) would hide.
 // clang-format off
 constexpr struct { Placed a, b; } kApartAtRest[] = {
+    {.a = {"WM_char_1_1.png", 592, 371}, .b = {"WM_obj_4_1.png", 568, 178}},
+    {.a = {"WM_char_1_1.png", 592, 371}, .b = {"WM_obj_4_2.png", 568, 178}},
+    {.a = {"WM_char_1_1.png", 592, 371}, .b = {"WM_obj_4_3.png", 568, 178}},
+    {.a = {"WM_char_1_1.png", 592, 371}, .b = {"WM_table.png", 549, 79}},
+    {.a = {"WM_char_2_1.png", 238, 367}, .b = {"WM_table.png", 549, 79}},
+    {.a = {"WM_ch1_3.png", 590, 280}, .b = {"WM_obj_4_1.png", 568, 178}},
+    {.a = {"WM_ch1_3.png", 590, 280}, .b = {"WM_obj_4_3.png", 568, 178}},
     {.a = {"DV1_char_z_2.png", 213, 575}, .b = {"DV1_char_z_3.png", 213, 500}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"CM_oilBottle.png", 763, 246, 0.6f}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_1.png", 502, 295}},
     {.a = {"cm_mixer_2.png", 732, 340, 0.9f}, .b = {"bowl_2.png", 502, 295}},
     {.a = {"CM_oilBottle.png", 763, 246, 0.6f}, .b = {"bowl_2.png", 502, 295}},
 };
-// The tipped bottle's spout meets the oil stream it pours.
+// The tipped bottle's spout meets the oil stream it pours; the cushion propped beside the
+// movie-night girl touches her (hand and skirt), not the air.
 constexpr struct { Placed a, b; } kMeeting[] = {
+    {.a = {"WM_char_1_1.png", 592, 371}, .b = {"WM_ch1_3.png", 590, 280}},
     {.a = {"CM_oilBottle_1.png", 559, 511, 0.6f}, .b = {"CM_oil.png", 504, 435}},
 };
 // clang-format on
 // A picture that must stay in sight under what its screen draws over it: at least `share` of its
 // drawn points uncovered. Popcorn: the lit burner under the pan with its lid and kernels on.
+// Movie night: each girl's blinking sparkle behind her head.
 struct Covered {
     Placed seen;
     std::vector<Placed> over;
@@ -347,6 +358,8 @@ const Covered kKeptInSight[] = {
     {.seen = {"stove_3.png", 552, 289},
      .over = {{"pan_1.png", 587, 314}, {"pan_corn.png", 588, 308}, {"pan_3.png", 548, 271}, {"pan_4.png", 549, 313}},
      .share = 0.5f},
+    {.seen = {"WM_char_1_2.png", 656, 614}, .over = {{"WM_char_1_3.png", 683, 549}}, .share = 0.5f},
+    {.seen = {"WM_char_2_2.png", 260, 608}, .over = {{"WM_char_2_3.png", 244, 513}}, .share = 0.5f},
 };
 // clang-format on
 // The mixer's laps round the bowl (the points it moves between, in a loop) and the bowl it mixes
@@ -403,6 +416,31 @@ TEST_F(AssetCheck, WhatMustShowIsNotCoveredAndTheMixerStaysInTheBowl) {
                                   << " points of the mixer outside the bowl, first at (" << ox
                                   << ", " << oy << ")";
         }
+}
+
+// Movie night: each girl's head (drawn over her body) ends on her body, not in the air. Down the
+// neck's middle and its sides, the body is drawn from just below the head's lowest point to well
+// up under it, so no gap opens between head and shoulders.
+TEST_F(AssetCheck, MovieGirlsHeadsSitOnTheirNecks) {
+    constexpr struct {
+        Placed head, body;
+    } kGirls[] = {
+        {.head = {"WM_char_1_3.png", 683, 549}, .body = {"WM_char_1_1.png", 592, 371}},
+        {.head = {"WM_char_2_3.png", 244, 513}, .body = {"WM_char_2_1.png", 238, 367}},
+    };
+    constexpr float kNeckSide = 8, kUnderHead = 30;
+    for (const auto& g : kGirls) {
+        const DrawnMask head(packDir(), g.head), body(packDir(), g.body);
+        const float chin = head.bottomAt(g.head.x);
+        ASSERT_LT(chin, INFINITY) << g.head.file << " draws nothing down its middle";
+        for (float x : {g.head.x - kNeckSide, g.head.x, g.head.x + kNeckSide}) {
+            int missing = 0;
+            for (float y = chin - 2; y <= chin + kUnderHead; y += 1) missing += !body.drawnAt(x, y);
+            EXPECT_EQ(missing, 0) << g.body.file << " is not drawn under " << g.head.file
+                                  << " at x " << x << " (" << missing << " of the points from "
+                                  << chin - 2 << " up to " << chin + kUnderHead << ")";
+        }
+    }
 }
 
 }  // namespace
