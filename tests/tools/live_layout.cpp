@@ -18,21 +18,26 @@
 
 namespace layoutcheck {
 
-bool matches(const std::string& pattern, const std::string& image) {
-    // "%d" stands for a number, "%s" for any text; both at most once.
-    for (const char* hole : {"%d", "%s"}) {
-        const auto at = pattern.find(hole);
-        if (at == std::string::npos) continue;
-        const std::string head = pattern.substr(0, at), tail = pattern.substr(at + 2);
-        if (image.size() <= head.size() + tail.size()) return false;
-        if (image.compare(0, head.size(), head) != 0) return false;
-        if (image.compare(image.size() - tail.size(), tail.size(), tail) != 0) return false;
-        const std::string middle =
-            image.substr(head.size(), image.size() - head.size() - tail.size());
-        return hole[1] == 's' || std::all_of(middle.begin(), middle.end(),
-                                             [](char c) { return c >= '0' && c <= '9'; });
+namespace {
+
+bool matchesFrom(const char* p, const char* s) {
+    if (*p == '\0') return *s == '\0';
+    if (p[0] == '%' && (p[1] == 'd' || p[1] == 's')) {
+        // "%d": one digit or more; "%s": any text, none included.
+        const bool digits = p[1] == 'd';
+        for (const char* rest = s + (digits ? 1 : 0);; ++rest) {
+            if (digits && (rest[-1] < '0' || rest[-1] > '9')) return false;
+            if (matchesFrom(p + 2, rest)) return true;
+            if (*rest == '\0') return false;
+        }
     }
-    return pattern == image;
+    return *p == *s && matchesFrom(p + 1, s + 1);
+}
+
+}  // namespace
+
+bool matches(const std::string& pattern, const std::string& image) {
+    return matchesFrom(pattern.c_str(), image.c_str());
 }
 
 namespace {

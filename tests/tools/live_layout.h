@@ -30,8 +30,8 @@ enum class Measure {
     Centre  // the single point at the centre of its box
 };
 
-// Whether `image` is `pattern`, or one of its family when the pattern holds "%d" (a number) or
-// "%s" (any text).
+// Whether `image` is `pattern`, where "%d" in the pattern stands for a number and "%s" for any
+// text ("cm_%sthmb_%d.png" is every thumbnail of the decorating screen).
 bool matches(const std::string& pattern, const std::string& image);
 
 // The world box of `sprite` with its current image, measured as asked. A sprite at scale 0 (a

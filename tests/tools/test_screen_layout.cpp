@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +225,19 @@ const Visit kCleaning{"CleaningView", {wait(3)}};
 const Visit kDentist{"DentiestView", {wait(1), tap("Next.png"), wait(2)}};
 const Visit kActivitySelect{"LevelScreen", {wait(1)}};
 
+// Screens reached only by a tap, and the moments of the size rule below.
+const Visit kMainMenu{"MainScreen", {wait(3)}};
+const Visit kQuitPopup{"ExitPopoupView", {wait(2)}};
+const Visit kGirlChoice{"PhotoChooseView", {wait(2)}};
+const Visit kThemeChoice{"PhotoChooseView", {wait(2), tap("choose_pic_1.png"), wait(3)}};
+const Visit kCut{"CutView", {wait(2)}};
+const Visit kCutting{"CutView",
+                     {wait(2), drag("Pizza_PlateVeg1.png", "Pizza_WoddenBoard.png"), wait(3)}};
+const Visit kPopcorn{"popCornView", {wait(3)}};
+const Visit kWaitingRoom{"DentiestView", {wait(1)}};
+const Visit kCleaningTool{"CleaningView", {wait(3), tap("cv_icon_1.png"), wait(2)}};
+const Visit kBoothProp{"PhotoBoothView", {wait(3), tap("thm1_icon_1.png"), wait(2)}};
+
 // The settings panel's corner buttons lie over every activity: its next button (drawn at 1.0
 // when built, pulsing smaller after) and its toggle.
 constexpr Pick kSettingsNext{.image = "lvl_next.png", .in = "setting_penal", .asBuilt = true};
@@ -239,8 +254,8 @@ TEST(ScreenLayout, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
         // table, and the three stay apart.
         {.at = &kEating, .a = {.image = "Loading_dot_animation.png"}, .rel = Rel::Across, .min = 30, .max = 120, .why = "a mouth target a child can hit, not the table"},
         {.at = &kEating, .a = {.image = "Loading_dot_animation.png"}, .rel = Rel::Apart, .b = {.image = "Loading_dot_animation.png"}, .why = "one slice would feed two girls"},
-        // Oven: the switch is not inside the open door's box (a switch tap must not close it).
-        {.at = &kOven, .a = {.image = "Off.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "oven_1.png"}, .why = "a switch tap would close the door"},
+        // Oven: the switch's box and the open door's do not meet (a switch tap must not close it).
+        {.at = &kOven, .a = {.image = "Off.png"}, .rel = Rel::Apart, .b = {.image = "oven_1.png"}, .why = "a switch tap would close the door"},
         // Cake: the tools start outside the bowl, which catches a release over its rim.
         {.at = &kWaterPour, .a = {.image = "CM_water.png", .how = Measure::Drawn}, .rel = Rel::EndsIn, .b = {.image = "bowl_1.png"}, .why = "the water misses the bowl"},
         {.at = &kBatter, .a = {.image = "waterJug.png", .how = Measure::Centre}, .rel = Rel::Apart, .b = {.image = "bowl_1.png"}, .why = "a tool at rest is inside the bowl"},
@@ -315,6 +330,105 @@ TEST(ScreenLayout, DrawnPicturesDoNotCoverWhatLiesNextToThem) {
     };
     // clang-format on
     expectKept(rules);
+}
+
+// A small finger needs 96 design units (about 2 cm on a tablet) on the shorter side of what it
+// taps, drags or rubs. Every such picture, on the screen where the child touches it:
+struct Touched {
+    const Visit* at;
+    const char* image;
+    const char* in = nullptr;  // only inside a node of this class
+};
+// clang-format off
+const Touched kTouched[] = {
+    {&kMainMenu, "main_play.png"}, {&kMainMenu, "main_moreApps.png"}, {&kMainMenu, "amin_video.png"},
+    {&kActivitySelect, "level_icon_%d.png"}, {&kActivitySelect, "lvl_next.png"}, {&kActivitySelect, "lvl_prev.png"}, {&kActivitySelect, "Setting_2.png"}, {&kActivitySelect, "more-apps.png"},
+    {&kQuitPopup, "exit_yes.png"}, {&kQuitPopup, "exit_no.png"},
+    {&kPizza, "Setting_%d.png", "setting_penal"}, {&kPizza, "more-apps.png", "setting_penal"}, {&kPizza, "lvl_next.png", "setting_penal"},
+    {&kBatter, "cm_flavour_%d.png"}, {&kBatter, "CV_up.png"}, {&kBatter, "CV_down.png"}, {&kBatter, "waterJug.png"}, {&kBatter, "cm_egg.png"}, {&kBatter, "CM_oilBottle.png"}, {&kBatter, "cm_mixer_2.png"},
+    {&kOven, "oven_%d.png"}, {&kOven, "Off.png"},
+    {&kDecorating, "pic_icon_5.png"}, {&kDecorating, "cm_%sthmb_%d.png"}, {&kDecorating, "common_up.png"}, {&kDecorating, "common_down.png"},
+    {&kPizza, "Pizza_DecorBowl%d.png"}, {&kPizza, "Pizza_Roti.png"},
+    {&kCut, "Pizza_PlateVeg%d.png"}, {&kCutting, "Pizza_Knife.png"}, {&kCutting, "Pizza_Veg%d_1.png"},
+    {&kPopcorn, "Scoop.png"}, {&kPopcorn, "pan_1.png"}, {&kPopcorn, "pan_4.png"}, {&kPopcorn, "stove_2.png"}, {&kPopcorn, "tub%d_full.png"},
+    {&kEating, "EV_corn%d_1.png"}, {&kEating, "EV_glass_1.png"}, {&kEating, "EV_cake_%d.png"}, {&kEating, "EV_pizza_%d.png"},
+    {&kMovie, "WM_icon_%d.png"},
+    {&kDressUp, "pic_icon_5.png"}, {&kDressUp, "lvl_next.png", "DressUpView"}, {&kDressUp, "lvl_prev.png"}, {&kDressUp, "DV_CH1_icon_%d.png"}, {&kDressUp, "common_up.png"}, {&kDressUp, "common_down.png"},
+    {&kParty, "PV_CH1_icon_%d.png"},
+    {&kFacePainting, "pic_icon_5.png"}, {&kFacePainting, "FP_icon_%d.png"}, {&kFacePainting, "FP_icon_1_%d.png"}, {&kFacePainting, "CV_up.png"}, {&kFacePainting, "CV_down.png"},
+    {&kGirlChoice, "choose_pic_%d.png"}, {&kThemeChoice, "theme_%d.png"},
+    {&kBooth, "pic_icon_5.png"}, {&kBooth, "thm1_icon_%d.png"}, {&kBooth, "common_up.png"}, {&kBoothProp, "thm1_prop_%d.png"},
+    {&kCleaning, "cv_icon_%d.png"}, {&kCleaning, "CV_up.png"}, {&kCleaning, "CV_down.png"}, {&kCleaning, "CV_back.png"}, {&kCleaning, "dust_%d_%d.png"}, {&kCleaningTool, "cv_use_1.png"},
+    {&kWaitingRoom, "Next.png"},
+    {&kDentist, "DV_icon_%d.png"}, {&kDentist, "common_up.png"}, {&kDentist, "common_down.png"}, {&kDentist, "Brush.png"}, {&kDentist, "lips_1.png"}, {&kDentist, "black_dot.png"},
+};
+// Where the layout does not leave room for 96: the least each keeps, and what holds it there (the
+// first row whose pattern matches a picture holds it).
+struct HeldSmaller {
+    const char* image;
+    float side;
+    const char* why;
+};
+const HeldSmaller kHeldSmaller[] = {
+    {"Setting_%d.png", 76, "the settings buttons slide out 90 apart from (60, 730), where the toggle stays between the screen's top and the cake flavour panel's up arrow (top at 691)"},
+    {"more-apps.png", 76, "the corner button at (984, 730) stays on the screen (96 would reach 1032); as the settings panel's fourth button it slides out 90 apart with the others"},
+    {"lvl_%s.png", 56, "as the settings' next button at (60, 130), drawn at 1.0 then pulsing 0.8..0.9, it clears the cake and cleaning panels' down arrows, the first corn tub and the booth camera (all from y 169 up); the activity select and the dressing screens show the same pair"},
+    {"CV_up.png", 32, "the cake flavour panel's up arrow (at 675) ends just under the settings toggle (bottom at 692); the cleaning and face painting panels use the same picture"},
+    {"CV_down.png", 32, "it pairs with the up arrow, and on the cleaning panel (at 186) it ends 5 units over the settings' next button (top at 165 as built)"},
+    {"pic_icon_5.png", 72.8f, "at 0.7 in the corner at (904, 730) it stays between the item panel's top (695) and the screen's top edge"},
+    {"cm_%sthmb_%d.png", 88, "the five category buttons stand 90 apart (at 420 and 330), and the item panel shows the same thumbnails"},
+    {"Off.png", 78, "the switch at (700, 448) ends right of the open door's box (x 660)"},
+    {"common_%s.png", 58, "the paged panels' arrows stand 29 units from their nearest items (the first dress icon's top at 632.5, the dentist's first tool's at 634)"},
+    {"CV_back.png", 76, "the tab stands beside the tool panel's first icon (its right edge at 104)"},
+    {"dust_%d_%d.png", 56, "the room's dirt is swept, not aimed at: specks lie 24 to 60 apart and on the furniture, and 96-unit specks would bury the room"},
+    {"black_dot.png", 36, "the two cavities lie 36 apart in the patient's mouth"},
+    {"lips_1.png", 44, "the patient's mouth, drawn to her face: the tools land on it"},
+    {"DV_icon_%d.png", 76, "the step's tool breathes between 0.4 and 0.5 of its picture, and at 0.6 the three must fit between the panel's arrows (114 each, 158 apart)"},
+};
+// clang-format on
+
+const HeldSmaller* heldSmaller(const std::string& image) {
+    for (const HeldSmaller& h : kHeldSmaller)
+        if (layoutcheck::matches(h.image, image)) return &h;
+    return nullptr;
+}
+
+TEST(ScreenLayout, WhatAChildTouchesIsAtLeast96UnitsAcrossWhereTheLayoutAllows) {
+    constexpr float kFingerSide = 96;
+    // Pulses and bounces change a picture's size: it is measured over 0.6 s (a whole breath of
+    // the dentist's tool) and its smallest shorter side counts.
+    constexpr int kFrames = 36;
+    std::set<std::string> heldNeeded;
+    for (const Touched& t : kTouched) {
+        LiveScreen screen(*t.at);
+        const auto sprites = screen.showing(t.image, t.in);
+        std::vector<float> smallest(sprites.size(), 1e9f);
+        for (int f = 0; f <= kFrames; ++f) {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                const Box b = layoutcheck::measure(*sprites[i], Measure::Box);
+                smallest[i] = std::min(smallest[i], std::min(b.width(), b.height()));
+            }
+            screen.driver().frames(1);
+        }
+        bool seen = false;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            if (smallest[i] <= 0) continue;  // a hidden page's item
+            seen = true;
+            const std::string what = std::string(t.at->screen) + ": " + sprites[i]->imageName() +
+                                     " is " + std::to_string(smallest[i]) + " across";
+            const HeldSmaller* held = heldSmaller(sprites[i]->imageName());
+            if (held == nullptr) {
+                EXPECT_GE(smallest[i], kFingerSide) << what;
+            } else {
+                EXPECT_GE(smallest[i], held->side - 0.01f) << what << ", less than " << held->why;
+                if (smallest[i] < kFingerSide) heldNeeded.insert(held->image);
+            }
+        }
+        EXPECT_TRUE(seen) << t.at->screen << ": nothing the child touches shows " << t.image;
+    }
+    // An exception that no touched picture needs any more goes.
+    for (const HeldSmaller& h : kHeldSmaller)
+        EXPECT_TRUE(heldNeeded.count(h.image)) << h.image << " reaches 96 everywhere it is touched";
 }
 
 }  // namespace
