@@ -1,6 +1,7 @@
 #include "tests/tools/live_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,11 +43,17 @@ bool matches(const std::string& pattern, const std::string& image) {
 
 namespace {
 
-// The opaque part of an image of the pack, in its pixels (x right, y down, ends exclusive).
+// The opaque part of an image of the pack, in its pixels (x right, y down, ends exclusive), and
+// which pixels are opaque.
 struct PixelExtent {
     int w = 0, h = 0;
     int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
     bool drawsNothing = true;  // or does not decode
+    std::vector<bool> opaque;  // row by row
+    bool at(int col, int row) const {
+        return col >= 0 && col < w && row >= 0 && row < h &&
+               opaque[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)];
+    }
 };
 
 PixelExtent readExtent(const std::string& image) {
@@ -58,14 +65,16 @@ PixelExtent readExtent(const std::string& image) {
                                               static_cast<int>(bytes.size()), &e.w, &e.h, &n, 4);
     if (px == nullptr) return e;
     int c0 = e.w, c1 = -1, r0 = e.h, r1 = -1;
+    e.opaque.assign(static_cast<size_t>(e.w) * static_cast<size_t>(e.h), false);
     for (int y = 0; y < e.h; ++y)
-        for (int x = 0; x < e.w; ++x)
-            if (px[(static_cast<size_t>(y) * static_cast<size_t>(e.w) + static_cast<size_t>(x)) *
-                       4 +
-                   3] >= 64) {
-                c0 = std::min(c0, x), c1 = std::max(c1, x);
-                r0 = std::min(r0, y), r1 = std::max(r1, y);
-            }
+        for (int x = 0; x < e.w; ++x) {
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(e.w) + static_cast<size_t>(x);
+            if (px[i * 4 + 3] < 64) continue;
+            e.opaque[i] = true;
+            c0 = std::min(c0, x), c1 = std::max(c1, x);
+            r0 = std::min(r0, y), r1 = std::max(r1, y);
+        }
     stbi_image_free(px);
     if (c1 < 0) return e;
     e.c0 = c0, e.c1 = c1 + 1, e.r0 = r0, e.r1 = r1 + 1;
@@ -106,6 +115,64 @@ Box measure(const eng::Sprite& sprite, Measure how) {
     if (sprite.isFlippedY()) std::tie(y0, y1) = std::pair{e.h - y1, e.h - y0};
     return toBox(
         sprite.nodeToWorld().applyToRect({{x0 * kx, y0 * ky}, {(x1 - x0) * kx, (y1 - y0) * ky}}));
+}
+
+namespace {
+
+// A pixel's centre in the sprite's content space (y up), flips included, and back.
+eng::Vec2 contentOf(const eng::Sprite& sprite, const PixelExtent& e, int col, int row) {
+    const eng::Size size = sprite.contentSize();
+    float x = static_cast<float>(col) + 0.5f, y = static_cast<float>(e.h - row) - 0.5f;
+    if (sprite.isFlippedX()) x = static_cast<float>(e.w) - x;
+    if (sprite.isFlippedY()) y = static_cast<float>(e.h) - y;
+    return {x * size.width / static_cast<float>(e.w), y * size.height / static_cast<float>(e.h)};
+}
+
+std::pair<int, int> pixelOf(const eng::Sprite& sprite, const PixelExtent& e, eng::Vec2 content) {
+    const eng::Size size = sprite.contentSize();
+    if (size.width <= 0 || size.height <= 0) return {-1, -1};
+    float x = content.x * static_cast<float>(e.w) / size.width;
+    float y = content.y * static_cast<float>(e.h) / size.height;
+    if (sprite.isFlippedX()) x = static_cast<float>(e.w) - x;
+    if (sprite.isFlippedY()) y = static_cast<float>(e.h) - y;
+    return {static_cast<int>(std::floor(x)),
+            static_cast<int>(std::floor(static_cast<float>(e.h) - y))};
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> drawnPoints(const eng::Sprite& sprite) {
+    std::vector<eng::Vec2> out;
+    if (sprite.scaleX() == 0 || sprite.scaleY() == 0) return out;
+    const PixelExtent& e = pixelExtent(sprite.imageName());
+    const eng::Affine world = sprite.nodeToWorld();
+    for (int row = e.r0; row < e.r1; ++row)
+        for (int col = e.c0; col < e.c1; ++col)
+            if (e.at(col, row)) out.push_back(world.apply(contentOf(sprite, e, col, row)));
+    return out;
+}
+
+bool drawsAt(const eng::Sprite& sprite, eng::Vec2 p) {
+    if (sprite.scaleX() == 0 || sprite.scaleY() == 0) return false;
+    const PixelExtent& e = pixelExtent(sprite.imageName());
+    const auto [col, row] = pixelOf(sprite, e, sprite.nodeToWorld().inverse().apply(p));
+    return e.at(col, row);
+}
+
+float drawnBottomAt(const eng::Sprite& sprite, float x) {
+    if (sprite.scaleX() == 0 || sprite.scaleY() == 0) return INFINITY;
+    const PixelExtent& e = pixelExtent(sprite.imageName());
+    const eng::Affine world = sprite.nodeToWorld();
+    // Unturned, a design column is one content column whatever the height.
+    const eng::Vec2 content = world.inverse().apply({x, world.ty});
+    const int col = pixelOf(sprite, e, content).first;
+    const float rowHeight = sprite.contentSize().height / static_cast<float>(std::max(1, e.h));
+    for (int k = 0; k < e.h; ++k) {
+        // From the lowest row of the picture up.
+        const int row = sprite.isFlippedY() ? k : e.h - 1 - k;
+        if (e.at(col, row)) return world.apply({content.x, static_cast<float>(k) * rowHeight}).y;
+    }
+    return INFINITY;
 }
 
 Box measureShowing(eng::Sprite& sprite, const std::string& image, Measure how) {

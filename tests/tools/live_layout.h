@@ -41,6 +41,14 @@ Box measure(const eng::Sprite& sprite, Measure how);
 // The same while it shows `image` instead, as the screen does when it swaps the picture.
 Box measureShowing(eng::Sprite& sprite, const std::string& image, Measure how);
 
+// The design point at the centre of every opaque pixel of the sprite's picture, where it is drawn.
+std::vector<eng::Vec2> drawnPoints(const eng::Sprite& sprite);
+// Whether the sprite's picture is opaque at that design point.
+bool drawsAt(const eng::Sprite& sprite, eng::Vec2 p);
+// The lower edge of the sprite's lowest opaque pixel in the design column at x (an unturned
+// sprite), or +inf where that column draws nothing.
+float drawnBottomAt(const eng::Sprite& sprite, float x);
+
 // What a child does before a check looks: wait, tap a drawn picture, or drag one onto another.
 struct Act {
     enum Kind { Wait, Tap, Drag } kind = Wait;

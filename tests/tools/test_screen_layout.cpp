@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -206,6 +208,18 @@ const Visit kBatter{"CakeMakerView", {wait(1)}};
 const Visit kWaterPour{"CakeMakerView",
                        {wait(1), drag("cm_flavour_1.png", "bowl_1.png"), wait(2.5),
                         drag("waterJug.png", "bowl_1.png"), wait(0.6)}};
+// The cake's steps up to the oil's pour and the mixing, played as a child plays them.
+const Visit kOilPour{
+    "CakeMakerView",
+    {wait(1), drag("cm_flavour_1.png", "bowl_1.png"), wait(2.5), drag("waterJug.png", "bowl_1.png"),
+     wait(2.5), drag("cm_egg.png", "bowl_1.png"), wait(2.5), drag("CM_oilBottle.png", "bowl_1.png"),
+     wait(0.6)}};
+// The mixer let go over the bowl's middle, on its first lap point half a second later.
+const Visit kMixing{
+    "CakeMakerView",
+    {wait(1), drag("cm_flavour_1.png", "bowl_1.png"), wait(2.5), drag("waterJug.png", "bowl_1.png"),
+     wait(2.5), drag("cm_egg.png", "bowl_1.png"), wait(2.5), drag("CM_oilBottle.png", "bowl_1.png"),
+     wait(2.5), drag("cm_mixer_2.png", "bowl_1.png"), wait(0.5)}};
 const Visit kOven{"cakeMakerView_2", {wait(1)}};
 // The door closed and the oven switched on: the switch shows its other picture.
 const Visit kOvenOn{"cakeMakerView_2",
@@ -330,6 +344,203 @@ TEST(ScreenLayout, DrawnPicturesDoNotCoverWhatLiesNextToThem) {
     };
     // clang-format on
     expectKept(rules);
+}
+
+// What lies over what, pixel by pixel: the opaque pixels of the pictures where the screen draws
+// them, at rest, at a pour, or watched over a stretch of play.
+enum class Pixels {
+    Apart,       // no a and b share a drawn point
+    Meet,        // every a shares a drawn point with some b
+    MostlySeen,  // at least `share` of every a's drawn points lie under no b
+    SitsOn,      // a ends on b: b is drawn under a's lowest point down a's middle and `across`
+                 // to each side, from 2 units below it to `up` above it (no gap between them)
+    OverOrAbove  // no drawn point of a shows beside or under the bs: each lies above their top,
+                 // or in a column a b draws, at or above its lowest pixel there
+};
+
+struct PixelRule {
+    const Visit* at;
+    Pick a;
+    Pixels rel;
+    Pick b;
+    double watch = 0;          // seconds of play, checked every other frame; 0: once
+    float share = 0;           // MostlySeen
+    float across = 0, up = 0;  // SitsOn
+    const char* why;
+};
+
+std::vector<eng::Sprite*> picked(const LiveScreen& screen, const Pick& p) {
+    auto sprites = screen.showing(p.image, p.in);
+    if (p.nth == 0) return sprites;
+    if (p.nth > static_cast<int>(sprites.size())) return {};
+    return {sprites[static_cast<size_t>(p.nth - 1)]};
+}
+
+// Runs `check` with the sprite as it stands, or, where the pick names a family the screen swaps
+// in, once with each picture of it.
+template <class F>
+void forEachShown(eng::Sprite& sprite, const Pick& p, F&& check) {
+    if (p.showing == nullptr) return check();
+    const std::string was = sprite.imageName();
+    for (int n = 1; n <= p.upTo; ++n) {
+        sprite.setImage(numbered(p.showing, n));
+        check();
+    }
+    sprite.setImage(was);
+}
+
+int sharedPoints(const eng::Sprite& a, const eng::Sprite& b) {
+    int shared = 0;
+    for (const eng::Vec2& p : layoutcheck::drawnPoints(a)) shared += layoutcheck::drawsAt(b, p);
+    return shared;
+}
+
+std::vector<std::string> pixelProblems(const LiveScreen& screen, const PixelRule& r,
+                                       const std::string& when) {
+    const std::string where = std::string(r.at->screen) + when + ": ";
+    const std::vector<eng::Sprite*> as = picked(screen, r.a), bs = picked(screen, r.b);
+    if (as.empty()) return {where + "no sprite shows " + r.a.image};
+    if (bs.empty()) return {where + "no sprite shows " + r.b.image};
+    std::vector<std::string> out;
+    for (const eng::Sprite* a : as) {
+        const std::string head = where + a->imageName() + " ";
+        if (layoutcheck::drawnPoints(*a).empty()) {
+            out.push_back(head + "draws nothing");
+            continue;
+        }
+        switch (r.rel) {
+            case Pixels::Apart:
+                for (eng::Sprite* b : bs)
+                    if (a != b)
+                        forEachShown(*b, r.b, [&] {
+                            if (const int n = sharedPoints(*a, *b); n > 0)
+                                out.push_back(head + "shares " + std::to_string(n) +
+                                              " drawn points with " + b->imageName() + ": " +
+                                              r.why);
+                        });
+                break;
+            case Pixels::SitsOn: {
+                const Box box = layoutcheck::measure(*a, Measure::Box);
+                const float middle = (box.x0 + box.x1) / 2;
+                const float lowest = layoutcheck::drawnBottomAt(*a, middle);
+                if (lowest == INFINITY) {
+                    out.push_back(head + "draws nothing down its middle");
+                    break;
+                }
+                for (const float x : {middle - r.across, middle, middle + r.across}) {
+                    int missing = 0;
+                    for (float y = lowest - 2; y <= lowest + r.up; y += 1) {
+                        bool drawn = false;
+                        for (const eng::Sprite* b : bs)
+                            drawn = drawn || layoutcheck::drawsAt(*b, {x, y});
+                        missing += !drawn;
+                    }
+                    if (missing > 0)
+                        out.push_back(head + "has " + std::to_string(missing) +
+                                      " points under it at x " + std::to_string(x) + " where " +
+                                      r.b.image + " is not drawn: " + r.why);
+                }
+                break;
+            }
+            case Pixels::Meet: {
+                bool meets = false;
+                for (const eng::Sprite* b : bs) meets = meets || sharedPoints(*a, *b) > 0;
+                if (!meets) out.push_back(head + "does not meet " + r.b.image + ": " + r.why);
+                break;
+            }
+            case Pixels::MostlySeen: {
+                const auto points = layoutcheck::drawnPoints(*a);
+                int covered = 0;
+                for (const eng::Vec2& p : points) {
+                    bool under = false;
+                    for (const eng::Sprite* b : bs) under = under || layoutcheck::drawsAt(*b, p);
+                    covered += under;
+                }
+                const float seen =
+                    1 - static_cast<float>(covered) / static_cast<float>(points.size());
+                if (seen < r.share)
+                    out.push_back(head + "shows only " + std::to_string(int(seen * 100)) +
+                                  "% under " + r.b.image + ": " + r.why);
+                break;
+            }
+            case Pixels::OverOrAbove: {
+                float top = -INFINITY;
+                for (const eng::Sprite* b : bs)
+                    top = std::max(top, layoutcheck::measure(*b, Measure::Drawn).y1);
+                // The bs stand still while a moves: their columns are read once per design unit.
+                std::map<std::pair<const eng::Sprite*, int>, float> bottoms;
+                const auto bottomOf = [&](const eng::Sprite* b, float x) {
+                    const auto key = std::pair{b, static_cast<int>(std::floor(x))};
+                    auto it = bottoms.find(key);
+                    if (it == bottoms.end())
+                        it = bottoms
+                                 .emplace(key, layoutcheck::drawnBottomAt(*b, std::floor(x) + 0.5f))
+                                 .first;
+                    return it->second;
+                };
+                int outside = 0;
+                eng::Vec2 first{};
+                for (const eng::Vec2& p : layoutcheck::drawnPoints(*a)) {
+                    if (p.y >= top) continue;
+                    bool covered = false;
+                    for (const eng::Sprite* b : bs) covered = covered || p.y >= bottomOf(b, p.x);
+                    if (!covered && outside++ == 0) first = p;
+                }
+                if (outside > 0)
+                    out.push_back(head + "shows " + std::to_string(outside) +
+                                  " points beside or under " + r.b.image + ", first at (" +
+                                  std::to_string(first.x) + ", " + std::to_string(first.y) +
+                                  "): " + r.why);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> brokenPixels(const PixelRule& r) {
+    LiveScreen screen(*r.at);
+    const int frames = static_cast<int>(std::lround(r.watch * 60));
+    for (int f = 0;; f += 2) {
+        const std::string when = r.watch > 0 ? " " + std::to_string(f) + " frames on" : "";
+        if (auto problems = pixelProblems(screen, r, when); !problems.empty()) return problems;
+        if (f + 2 > frames) return {};
+        screen.driver().frames(2);
+    }
+}
+
+TEST(ScreenLayout, WhatMustShowIsNotCoveredAndTheMixerStaysInTheBowl) {
+    // clang-format off
+    const std::vector<PixelRule> rules = {
+        // The dentist waiting room's blinking sweat drops lie beside the toothache head, which
+        // is drawn over them and would hide them.
+        {.at = &kWaitingRoom, .a = {.image = "DV1_char_z_2.png"}, .rel = Pixels::Apart, .b = {.image = "DV1_char_z_3.png"}, .why = "the sweat drops vanish behind the head"},
+        // Side by side on the cake counter at rest.
+        {.at = &kBatter, .a = {.image = "cm_mixer_2.png"}, .rel = Pixels::Apart, .b = {.image = "CM_oilBottle.png"}, .why = "the mixer and the oil bottle overlap at rest"},
+        {.at = &kBatter, .a = {.image = "cm_mixer_2.png"}, .rel = Pixels::Apart, .b = {.image = "bowl_%d.png"}, .why = "the mixer stands in the bowl at rest"},
+        {.at = &kBatter, .a = {.image = "CM_oilBottle.png"}, .rel = Pixels::Apart, .b = {.image = "bowl_2.png"}, .why = "the oil bottle stands in the bowl at rest"},
+        // The tipped bottle's spout meets the oil stream it pours.
+        {.at = &kOilPour, .a = {.image = "CM_oilBottle_1.png"}, .rel = Pixels::Meet, .b = {.image = "CM_oil.png"}, .why = "the oil pours from nowhere"},
+        // Popcorn: the lit burner shows under the pan with its lid and kernels on (the pan stands
+        // at rest where it is when the stove is lit).
+        {.at = &kPopcorn, .a = {.image = "stove_3.png"}, .rel = Pixels::MostlySeen, .b = {.image = "pan_%s.png"}, .share = 0.5f, .why = "the flame hides behind the pan"},
+        // Movie night: the table and the snack on it (drawn later, in each of its three
+        // pictures) hide neither girl nor the cushion, which touches its girl; each girl's
+        // blinking sparkle shows around her head; each head ends on its body, no gap at the neck.
+        {.at = &kMovie, .a = {.image = "WM_char_1_1.png"}, .rel = Pixels::Apart, .b = {.image = "WM_obj_4_1.png", .showing = "WM_obj_4_%d.png", .upTo = 3}, .why = "the snack hides the girl"},
+        {.at = &kMovie, .a = {.image = "WM_char_%d_1.png"}, .rel = Pixels::Apart, .b = {.image = "WM_table.png"}, .why = "the table hides the girl"},
+        {.at = &kMovie, .a = {.image = "WM_ch1_3.png"}, .rel = Pixels::Apart, .b = {.image = "WM_obj_4_1.png", .showing = "WM_obj_4_%d.png", .upTo = 3}, .why = "the snack hides the cushion"},
+        {.at = &kMovie, .a = {.image = "WM_char_1_1.png"}, .rel = Pixels::Meet, .b = {.image = "WM_ch1_3.png"}, .why = "the cushion stands in the air beside the girl"},
+        {.at = &kMovie, .a = {.image = "WM_char_1_2.png"}, .rel = Pixels::MostlySeen, .b = {.image = "WM_char_1_3.png"}, .share = 0.5f, .why = "the sparkle hides behind the head"},
+        {.at = &kMovie, .a = {.image = "WM_char_2_2.png"}, .rel = Pixels::MostlySeen, .b = {.image = "WM_char_2_3.png"}, .share = 0.5f, .why = "the sparkle hides behind the head"},
+        {.at = &kMovie, .a = {.image = "WM_char_1_3.png"}, .rel = Pixels::SitsOn, .b = {.image = "WM_char_1_1.png"}, .across = 8, .up = 30, .why = "the head floats over the neck"},
+        {.at = &kMovie, .a = {.image = "WM_char_2_3.png"}, .rel = Pixels::SitsOn, .b = {.image = "WM_char_2_1.png"}, .across = 8, .up = 30, .why = "the head floats over the neck"},
+        // Over both laps round the bowl the beaters stay inside its wall.
+        {.at = &kMixing, .a = {.image = "cm_mixer_2.png"}, .rel = Pixels::OverOrAbove, .b = {.image = "bowl_%d.png"}, .watch = 3.5, .why = "the beaters show outside the bowl's wall"},
+    };
+    // clang-format on
+    for (const PixelRule& r : rules)
+        for (const std::string& problem : brokenPixels(r)) ADD_FAILURE() << problem;
 }
 
 // A small finger needs 96 design units (about 2 cm on a tablet) on the shorter side of what it
