@@ -12,6 +12,7 @@
 #include "automation/script.h"
 #include "automation/script_runner.h"
 #include "bundled_scripts.h"
+#include "engine/core/freed_memory.h"
 #include "engine/core/texture.h"
 #include "main/game_hooks.h"
 
@@ -67,7 +68,9 @@ void BM_EveryActivityPlayedThrough(benchmark::State& state) {
     for (const auto& f : files) scripts.push_back(automation::loadScript(f.string()));
     double gameSeconds = 0;
     for (auto _ : state) {
-        // As the headless autoplay does: decodes shared between the games, from none each time.
+        // As the headless autoplay does: decodes shared between the games, from none each time,
+        // freed pages kept for reuse.
+        eng::setFreedMemoryPolicy(eng::FreedMemory::KeepForReuse);
         eng::TextureCache::shareDecodes(0);
         eng::TextureCache::shareDecodes(256u << 20);
         for (size_t i = 0; i < scripts.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -33,6 +34,9 @@ constexpr double kKiB = 1024;
 int playEveryActivityInAWindow() {
     const std::vector<std::filesystem::path> files = bundledScriptFiles();
     if (files.empty()) return 3;
+    // A display without a sound card (Xvfb) would leave the mixer closed and every sound
+    // undecoded; SDL's silent driver opens it, so the sounds count as on a child's tablet.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     run::WindowSession session(1024, 768, false, /*paced=*/false);
     for (const auto& file : files) {
         automation::DriverOptions o;

@@ -8,6 +8,7 @@
 #include "app/screen_registry.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
+#include "engine/core/freed_memory.h"
 #include "engine/core/texture.h"
 #include "main/game_hooks.h"
 #include "main/run.h"
@@ -24,6 +25,9 @@ constexpr size_t kSharedDecodeBytes = 256u << 20;
 std::unique_ptr<WindowSession> openSession(const Plan& plan) {
     if (plan.options.headless) {
         eng::TextureCache::shareDecodes(kSharedDecodeBytes);
+        // A short run that decodes hundreds of pictures: freed pages are reused, not faulted in
+        // afresh for the next one.
+        eng::setFreedMemoryPolicy(eng::FreedMemory::KeepForReuse);
         return nullptr;
     }
     return std::make_unique<WindowSession>(plan.width, plan.height, plan.fullscreen);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/freed_memory.h"
 #include "engine/core/program_names.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -22,6 +23,8 @@ class WindowView : public View {
 }  // namespace
 
 Window::Window(const WindowOptions& o) {
+    // A window's game lives long and its screens' pictures come and go with them.
+    setFreedMemoryPolicy(FreedMemory::GiveBackLargeBlocks);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const std::string& title = o.title.empty() ? programNames().windowTitle : o.title;
