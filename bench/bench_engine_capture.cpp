@@ -1,6 +1,7 @@
 // A 1024 x 768 capture: the recorded scene rendered into a transparent target and read back,
-// then its PNG written (temporary name, rename). Each half is measured alone as well, since
-// only the encode runs off the main thread.
+// then its PNG written (temporary name, rename), headless. Both run on the capture worker; each
+// half is measured alone as well, and the drawing of a real screen whose pictures a window has
+// let go (read again from their files) against the same with the pixels kept.
 
 #include <benchmark/benchmark.h>
 
@@ -8,13 +9,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "automation/driver.h"
 #include "engine/core/director.h"
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/headless/headless.h"
+#include "main/game_hooks.h"
 
 // A private copy of stb_image_write at its default settings, to show what the engine's fast
 // settings buy. Its globals are this file's own; the engine's encoder is untouched.
@@ -89,7 +93,7 @@ void BM_CaptureWithPngWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureWithPngWrite)->Unit(benchmark::kMillisecond);
 
-// Main-thread part only: render the recorded list into the 1024 x 768 target and read it back.
+// The worker's drawing only: render the recorded list into the 1024 x 768 target, read it back.
 void BM_CaptureRenderOnly(benchmark::State& state) {
     eng::headless::Runtime rt = makeScreen();
     const eng::DrawList list = rt.director->buildDrawList();
@@ -103,7 +107,37 @@ void BM_CaptureRenderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureRenderOnly)->Unit(benchmark::kMillisecond);
 
-// Worker-thread part only: encode and write the PNG.
+// The photo booth as the worker draws it, with a renderer of its own as each capture has: arg 0
+// with every picture's pixels in memory (headless), 1 with them let go as a window does, so each
+// is decoded again from its file.
+void BM_CaptureDrawPhotoBooth(benchmark::State& state) {
+    automation::DriverOptions o;
+    o.assetRoots = {GF_ASSET_DIR};
+    automation::Driver d(gameHooks(), o);
+    d.start("PhotoBoothView");
+    d.wait(1.5);  // the girls and the panel in place
+    const eng::DrawList list = d.director().buildDrawList();
+    std::set<const eng::Texture*> pictures;
+    size_t bytes = 0;
+    for (const eng::DrawCommand& c : list) {
+        if (!c.texture || !pictures.insert(c.texture.get()).second) continue;
+        bytes += c.texture->pixelBytes();
+        if (state.range(0) == 1) c.texture->letPixelsGo();
+    }
+    eng::Pixels px;
+    for (auto _ : state) {
+        std::unique_ptr<eng::Renderer> painter = d.director().renderer()->makeCaptureRenderer();
+        if (!painter || !painter->renderToPixels(list, 1024, 768, px)) {
+            state.SkipWithError("render failed");
+            break;
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(pictures.size());
+    state.counters["picture_mb"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_CaptureDrawPhotoBooth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The worker's encode and write of the PNG only.
 void BM_CapturePngWriteOnly(benchmark::State& state) {
     eng::headless::Runtime rt = makeScreen();
     eng::Pixels px;
