@@ -199,8 +199,9 @@ TEST_F(AssetCheck, ParticleFilesNameATextureImageOfThePack) {
     EXPECT_GE(files, 3) << "the bursts and the flour dust need their particle files";
 }
 
-// Sizes the screens' layouts depend on. Each bound comes from a screen's positions: these
-// files decide hit and drop tests, so a replacement art pack must keep to them too.
+// Sizes these files keep in any art pack: big enough to see and to tap, and the two that no
+// screen table bounds (the loading dots' spacing is an animation's, the hint hand's is taste).
+// What the screens' positions bound is checked on the live screens (test_screen_layout.cpp).
 TEST_F(AssetCheck, SizesFitTheLayoutsThatPlaceThem) {
     struct Bound {
         const char* file;
@@ -209,15 +210,15 @@ TEST_F(AssetCheck, SizesFitTheLayoutsThatPlaceThem) {
         const char* why;
     };
     const Bound bounds[] = {
-        {"Setting_2.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
-        {"Setting_3.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
-        {"Setting_4.png", 90, 0, 40, 40, "settings buttons slide out 90 apart"},
-        {"more-apps.png", 76, 76, 40, 40, "the corner button at (984, 730) stays on screen"},
+        {"Setting_2.png", 0, 0, 40, 40, "a settings button a finger finds"},
+        {"Setting_3.png", 0, 0, 40, 40, "a settings button a finger finds"},
+        {"Setting_4.png", 0, 0, 40, 40, "a settings button a finger finds"},
+        {"more-apps.png", 0, 0, 40, 40, "a corner button a finger finds"},
         {"Loading_dot_animation.png", 10, 10, 6, 6, "loading dots stand 10 apart"},
-        {"cm_cake_thmb_1.png", 0, 90, 0, 40, "cake categories stand 90 apart"},
-        {"DV_CH1_icon_1.png", 150, 0, 60, 60, "dress icons (x0.9) fit the 140-wide panel"},
-        {"black_dot.png", 36, 36, 20, 20, "the two cavities stand 36 apart"},
-        {"pic_icon_5.png", 120, 120, 60, 60, "the camera (x0.7) ends left of the corner button"},
+        {"cm_cake_thmb_1.png", 0, 0, 0, 40, "a category button a finger finds"},
+        {"DV_CH1_icon_1.png", 0, 0, 60, 60, "a dress icon a finger finds"},
+        {"black_dot.png", 0, 0, 20, 20, "a cavity a child sees"},
+        {"pic_icon_5.png", 0, 0, 60, 60, "a camera a finger finds"},
         {"HandHint.png", 160, 200, 60, 60, "the hint hand points, it does not cover the scene"},
     };
     for (const Bound& b : bounds) {

@@ -61,6 +61,7 @@ struct Measured {
     std::string name;
     Box box;
     const eng::Node* layer = nullptr;
+    const eng::Sprite* sprite = nullptr;
 };
 
 std::string numbered(const char* pattern, int n) {
@@ -95,7 +96,7 @@ std::vector<Measured> measureAll(LiveScreen& screen, const Pick& p) {
         for (auto& [image, box] : shown) {
             if (box.width() <= 0 && box.height() <= 0 && p.how != Measure::Centre) continue;
             box.y0 = box.y1 - (box.y1 - box.y0) * p.topShare;
-            out.push_back({image + " #" + std::to_string(i + 1), box, s->parent()});
+            out.push_back({image + " #" + std::to_string(i + 1), box, s->parent(), s});
         }
     }
     return out;
@@ -149,7 +150,7 @@ std::vector<std::string> broken(const Rule& r) {
                 break;
             case Rel::Apart:
                 for (const Measured& b : bs)
-                    if (a.name != b.name && meets(a.box, b.box))
+                    if (a.sprite != b.sprite && meets(a.box, b.box))
                         out.push_back(head + " meets " + b.name + " " + describe(b.box) + ": " +
                                       r.why);
                 break;
@@ -237,6 +238,8 @@ const Visit kBooth{"PhotoBoothView", {wait(3)}};
 const Visit kCleaning{"CleaningView", {wait(3)}};
 // The tool panel comes in once the treatment starts.
 const Visit kDentist{"DentiestView", {wait(1), tap("Next.png"), wait(2)}};
+// The settings panel opened: its toggle unlocks 1.5 s after the build.
+const Visit kSettingsOpen{"PizzaView", {wait(2), tap("Setting_1.png"), wait(1)}};
 const Visit kActivitySelect{"LevelScreen", {wait(1)}};
 
 // Screens reached only by a tap, and the moments of the size rule below.
@@ -312,6 +315,16 @@ TEST(ScreenLayout, DropTargetsAndTapAreasLieWhereTheScreensNeedThem) {
         {.at = &kCleaning, .a = {.image = "CV_down.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "the tool arrow under the settings' next button"},
         {.at = &kEating, .a = {.image = "EV_corn1_1.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "corn tub 1 under the settings' next button"},
         {.at = &kBooth, .a = {.image = "pic_icon_5.png"}, .rel = Rel::Apart, .b = kSettingsNext, .why = "the booth camera under the settings' next button"},
+        // The settings buttons slide out side by side, all on the screen; the cameras in the
+        // top right corner end left of the corner button.
+        {.at = &kSettingsOpen, .a = {.image = "Setting_%d.png", .in = "setting_penal"}, .rel = Rel::Apart, .b = {.image = "%s", .in = "setting_penal"}, .why = "the settings buttons overlap once open"},
+        {.at = &kSettingsOpen, .a = {.image = "%s", .in = "setting_penal"}, .rel = Rel::Inside, .b = {.image = "PizzaView_Bg.png"}, .why = "a settings button off the screen"},
+        {.at = &kDecorating, .a = {.image = "pic_icon_5.png"}, .rel = Rel::Apart, .b = {.image = "more-apps.png", .in = "setting_penal"}, .why = "the camera under the corner button"},
+        {.at = &kDressUp, .a = {.image = "pic_icon_5.png"}, .rel = Rel::Apart, .b = {.image = "lvl_%s.png"}, .why = "the camera under the next button"},
+        // Cake decorating: the category buttons and the items stand apart; the dentist's two
+        // cavities too.
+        {.at = &kDecorating, .a = {.image = "cm_%sthmb_%d.png"}, .rel = Rel::Apart, .b = {.image = "cm_%sthmb_%d.png"}, .why = "one tap picks two"},
+        {.at = &kDentist, .a = {.image = "black_dot.png"}, .rel = Rel::Apart, .b = {.image = "black_dot.png"}, .why = "one tap takes both cavities"},
         // Activity select: the arrows are not under any activity's picture.
         {.at = &kActivitySelect, .a = {.image = "lvl_next.png"}, .rel = Rel::Apart, .b = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11}, .why = "an arrow tap would start the activity"},
         {.at = &kActivitySelect, .a = {.image = "lvl_prev.png"}, .rel = Rel::Apart, .b = {.image = "level_icon_1.png", .showing = "level_icon_%d.png", .upTo = 11}, .why = "an arrow tap would start the activity"},
