@@ -57,6 +57,8 @@ constexpr double kFrameMs = 1000.0 / 60;
 // clang-format off
 const Goal kGoals[] = {
     {"Headless speed, every bundled activity from the main menu", "BM_EveryActivityPlayedThrough/iterations:3/real_time", Read::Counter, "x_real_time", "x real time", 2000, true},
+    {"Longest frame from 30 before to 30 after a camera tap, in a window under Xvfb", "BM_WindowCameraTap/iterations:1/real_time", Read::Counter, "longest_frame_ms", "ms", kFrameMs, false},
+    {"Camera tap to the file on disk, the slowest tap, in a window under Xvfb", "BM_WindowCameraTap/iterations:1/real_time", Read::Counter, "tap_to_disk_max_ms", "ms", 100, false},
     {"Cold start to the first presented frame, in a window under Xvfb", "BM_ColdStartToFirstPresent/iterations:5/manual_time", Read::WallMs, "", "ms", 1000, false},
     {"The game's share of peak RSS over the eleven activities in a window under Xvfb, against a bare SDL window on the same renderer", "BM_PeakMemoryEveryActivityInAWindow/iterations:1/real_time", Read::Counter, "game_share_mb", "MB", 40, false},
     {"Engine draw of 100 sprites against raw SDL_RenderGeometry of the same quads (software target)", "BM_EngineDraw/100", Read::WallOverOther, "", "x", 1.25, false, "BM_RawRenderGeometry/100"},
@@ -85,10 +87,7 @@ const Goal kGoals[] = {
 };
 
 // Figures the issue asks for that no benchmark measures yet: said so, never left out.
-const char* const kNotMeasured[] = {
-    "Longest frame around a camera tap in a window under Xvfb (goal 16.7 ms; the headless figure above is the software target, unpaced)",
-    "Camera tap to the file on disk in a window under Xvfb (goal 100 ms)",
-};
+const std::vector<const char*> kNotMeasured = {};
 // clang-format on
 
 std::string number(double v) {
