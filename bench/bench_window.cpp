@@ -74,17 +74,15 @@ void BM_GameWindow(benchmark::State& state) {
         vsync = window.hasVsync() ? 1 : 0;
         automation::GameHooks game = gameHooks();
         auto app = game.makeApp();
-        eng::Services s;
         // Arg 1: with SDL_mixer sound, as a person plays; 0: silent, to tell the mixer's share.
+        std::unique_ptr<eng::Audio> audio;
         if (state.range(0))
-            s.audio = std::make_unique<eng::sdl::MixerAudio>();
+            audio = std::make_unique<eng::sdl::MixerAudio>();
         else
-            s.audio = std::make_unique<eng::headless::RecordingAudio>();
-        s.platform = std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow());
-        s.host = std::make_unique<host::DesktopHost>(data, data / "album");
-        s.renderer = window.makeRenderer();
-        s.writableDir = data;
-        s.assetRoots = {GF_ASSET_DIR};
+            audio = std::make_unique<eng::headless::RecordingAudio>();
+        eng::Services s =
+            windowGameServices(window, data, std::move(audio),
+                               std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow()));
         {
             eng::Director director(std::move(s));
             director.setView(window.makeView());

@@ -82,14 +82,10 @@ void BM_WindowCameraTap(benchmark::State& state) {
         eng::sdl::Window window({});
         automation::GameHooks game = gameHooks();
         auto app = game.makeApp();
-        eng::Services s;
-        s.audio = std::make_unique<eng::headless::RecordingAudio>();
         // The recording platform: the "saved" message box of a real one would wait for a person.
-        s.platform = std::make_unique<eng::headless::RecordingPlatform>();
-        s.host = std::make_unique<host::DesktopHost>(data, data / "album");
-        s.renderer = window.makeRenderer();
-        s.writableDir = data;
-        s.assetRoots = {GF_ASSET_DIR};
+        eng::Services s =
+            windowGameServices(window, data, std::make_unique<eng::headless::RecordingAudio>(),
+                               std::make_unique<eng::headless::RecordingPlatform>());
         {
             eng::Director director(std::move(s));
             director.setView(window.makeView());

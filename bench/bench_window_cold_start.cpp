@@ -40,13 +40,9 @@ int firstPresentChild(int reportFd) {
     {
         eng::sdl::Window window({});
         automation::GameHooks game = gameHooks();
-        eng::Services s;
-        s.audio = std::make_unique<eng::sdl::MixerAudio>();
-        s.platform = std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow());
-        s.host = std::make_unique<host::DesktopHost>(data, data / "album");
-        s.renderer = window.makeRenderer();
-        s.writableDir = data;
-        s.assetRoots = {GF_ASSET_DIR};
+        eng::Services s =
+            windowGameServices(window, data, std::make_unique<eng::sdl::MixerAudio>(),
+                               std::make_unique<eng::sdl::DesktopPlatform>(window.sdlWindow()));
         std::unique_ptr<eng::AppDelegate> app = game.makeApp();
         eng::Director director(std::move(s));
         director.setView(window.makeView());
