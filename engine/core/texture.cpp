@@ -58,11 +58,6 @@ void Texture::setPixels(std::vector<uint8_t> rgba) {
     rgba_ = std::move(made);
 }
 
-void Texture::setSourceFile(const std::filesystem::path& file) {
-    file_ = file;
-    fileStamp_ = fileStamp(file);
-}
-
 bool Texture::letPixelsGo() const {
     if (file_.empty() || fileStamp_.empty()) return false;
     PixelBuffer going;  // freed outside the lock
@@ -95,6 +90,9 @@ PixelBuffer Texture::pixelsOrReread(std::string& error) const {
 }
 
 std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error) {
+    // Stamped before the read: a file written again during or after it never matches, so its
+    // pixels, once let go, are never taken from a different picture.
+    const std::string stamp = fileStamp(path);
     std::string bytes, why;
     switch (readRegularFile(path, {.maxBytes = kMaxImageFileBytes}, bytes, why)) {
         case ReadStatus::Missing:
@@ -109,7 +107,8 @@ std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std:
     std::shared_ptr<Texture> tex = decodeImage(bytes, error);
     if (tex) {
         tex->name = path.filename().string();
-        tex->setSourceFile(path);
+        tex->file_ = path;
+        tex->fileStamp_ = stamp;
     }
     return tex;
 }

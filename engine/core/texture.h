@@ -15,6 +15,9 @@
 
 namespace eng {
 
+class Texture;
+std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path, std::string& error);
+
 // Pixels that never change once made: whoever holds the pointer reads them safely on any thread,
 // however long it keeps them, even after their texture has let them go.
 using PixelBuffer = std::shared_ptr<const std::vector<uint8_t>>;
@@ -36,8 +39,7 @@ class Texture {
     void setPixels(std::vector<uint8_t> rgba);
     size_t pixelBytes() const { return static_cast<size_t>(width) * height * 4; }
 
-    // The file the pixels were decoded from, as it was then (its size and modification time).
-    void setSourceFile(const std::filesystem::path& file);
+    // The file the pixels were decoded from (empty for a picture made in memory).
     const std::filesystem::path& sourceFile() const { return file_; }
 
     // Lets the CPU pixels go when they can be read again from the source file; true if they
@@ -49,6 +51,10 @@ class Texture {
     PixelBuffer pixelsOrReread(std::string& error) const;
 
   private:
+    // Sets the source file, with its size and modification time as seen before it was read.
+    friend std::shared_ptr<Texture> decodeImageFile(const std::filesystem::path& path,
+                                                    std::string& error);
+
     mutable std::mutex mutex_;  // guards rgba_ only: the rest is fixed before anyone shares it
     mutable PixelBuffer rgba_;
     std::filesystem::path file_;
