@@ -5,7 +5,7 @@
 namespace host {
 
 DesktopHost::DesktopHost(std::filesystem::path writableDir, std::filesystem::path album)
-    : behaviour_({std::move(writableDir), std::move(album), 2.0, {}}) {}
+    : behaviour_({std::move(writableDir), std::move(album), 2.0, {}, /*writeInBackground=*/true}) {}
 
 bool DesktopHost::callStatic(const std::string& classPath, const std::string& method,
                              const std::string& signature, std::optional<bool> arg) {

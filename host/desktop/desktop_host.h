@@ -1,6 +1,6 @@
 #pragma once
 // The host activity's four static methods, on the desktop (see host_behaviour.h). The director
-// calls afterFrame at the end of every frame.
+// calls afterFrame at the end of every frame. Album pictures are written in the background.
 
 #include <filesystem>
 
@@ -17,6 +17,8 @@ class DesktopHost : public eng::Host {
                     const std::string& signature, std::optional<bool> arg) override;
     void afterFrame(eng::Director& director) override { behaviour_.afterFrame(director); }
     const HostBehaviour& behaviour() const { return behaviour_; }
+    // Album pictures are written on a thread of their own; this waits for them.
+    void finishAlbumWrites() { behaviour_.finishAlbumWrites(); }
 
   private:
     HostBehaviour behaviour_;

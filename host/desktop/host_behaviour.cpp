@@ -37,51 +37,6 @@ std::string timeStamp(std::time_t when) {
     return buf;
 }
 
-// A photo is a few megabytes at most; the cap keeps a huge or endless file in the picture's place
-// from filling memory.
-constexpr size_t kMaxPictureBytes = 64 << 20;
-
-AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,
-                        const std::string& stamp) {
-    AlbumCopy result;
-    std::string data, why;
-    switch (eng::readRegularFile(source, {.maxBytes = kMaxPictureBytes}, data, why)) {
-        case eng::ReadStatus::Missing:
-            result.error = "no picture to copy: " + source.string() + " is missing";
-            return result;
-        case eng::ReadStatus::Failed:
-            result.error = "cannot read " + source.string() + ": " + why;
-            return result;
-        case eng::ReadStatus::Ok:
-            break;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(albumDir, ec);
-    if (ec) {
-        result.error = "cannot create " + albumDir.string() + ": " + ec.message();
-        return result;
-    }
-    for (int n = 1; n < 10000; ++n) {
-        const std::string name =
-            "GlimmerFete-" + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        const std::filesystem::path target = albumDir / name;
-        // Written whole under a temporary name and published without replacing anything, so a
-        // kill leaves no half picture and an earlier picture is never overwritten.
-        bool exists = false;
-        std::string error;
-        if (eng::createNewFile(target, data, error, exists)) {
-            result.ok = true;
-            result.file = target;
-            return result;
-        }
-        if (exists) continue;
-        result.error = error;
-        return result;
-    }
-    result.error = "no free picture name left in " + albumDir.string();
-    return result;
-}
-
 HostBehaviour::HostBehaviour(Config config) : config_(std::move(config)) {
     if (!config_.stamp) config_.stamp = [] { return timeStamp(std::time(nullptr)); };
     // What an album copy killed half-way left in the person's picture folder.
@@ -98,19 +53,48 @@ bool HostBehaviour::handle(const std::string& classPath, const std::string& meth
     } else if (method == "ApplovinInterstitial") {
         rewardsDue_.push_back(gameTime + config_.rewardDelay);
     } else {  // SaveImageAndroidJNI: the picture is whole on disk when this is called
-        AlbumCopy copy =
-            copyIntoAlbum(config_.writableDir / kSavedImage, config_.albumDir, config_.stamp());
+        saveIntoAlbum();
+    }
+    return true;
+}
+
+void HostBehaviour::saveIntoAlbum() {
+    const std::filesystem::path source = config_.writableDir / kSavedImage;
+    if (!config_.writeInBackground) {
+        AlbumCopy copy = copyIntoAlbum(source, config_.albumDir, config_.stamp());
         if (copy.ok)
             SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s",
                          copy.file.c_str());
         else
             eng::log::error("album copy failed: %s", copy.error.c_str());
         copies_.push_back(std::move(copy));
+        return;
     }
-    return true;
+    // Read now, while "Image.png" is the picture this call is about; written on the writer's
+    // thread, so this frame does not wait for the disk.
+    std::string bytes;
+    AlbumCopy unread;
+    if (!readPicture(source, bytes, unread.error)) {
+        eng::log::error("album copy failed: %s", unread.error.c_str());
+        copies_.push_back(std::move(unread));
+        return;
+    }
+    if (!writer_) writer_ = std::make_unique<AlbumWriter>();
+    writer_->write(std::move(bytes), config_.albumDir, config_.stamp());
+}
+
+void HostBehaviour::collectAlbumCopies() {
+    if (!writer_) return;
+    for (AlbumCopy& copy : writer_->takeFinished()) copies_.push_back(std::move(copy));
+}
+
+void HostBehaviour::finishAlbumWrites() {
+    if (writer_) writer_->waitUntilIdle();
+    collectAlbumCopies();
 }
 
 void HostBehaviour::afterFrame(eng::Director& director) {
+    collectAlbumCopies();
     if (rewardsDue_.empty()) return;
     const double now = director.time();
     bool any = false;

@@ -15,9 +15,13 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/desktop/album_copy.h"
+#include "host/desktop/album_writer.h"
 
 namespace eng {
 class Director;
@@ -28,19 +32,6 @@ namespace host {
 inline constexpr const char* kHostClass = "com/tallowpine/GlimmerFete/AppActivity";
 inline constexpr const char* kSavedImage = "Image.png";
 inline constexpr const char* kAllowApplovinKey = "AllowApplovin";
-
-struct AlbumCopy {
-    bool ok = false;
-    std::filesystem::path file;  // the new picture, when ok
-    std::string error;           // why not, when not ok
-};
-
-// Copies `source` into `albumDir` as GlimmerFete-<stamp>.png, or -2, -3, ... after it when that
-// name is taken. The copy is written under a temporary name and published without replacing
-// anything, so an existing picture is never replaced, even by a second copy in the same second,
-// and a failed or killed copy leaves no partial picture behind.
-AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,
-                        const std::string& stamp);
 
 // "20261223-051500" for a moment in local time.
 std::string timeStamp(std::time_t when);
@@ -54,23 +45,35 @@ class HostBehaviour {
         // The stamp for the next album picture; the window uses the wall clock, headless runs a
         // fixed one so their files are the same every time.
         std::function<std::string()> stamp;
+        // The window's host writes album pictures on a thread of its own, so the frame of the
+        // save does not wait for the disk; headless runs write them at the call, so their
+        // results are there in the same frame on every machine.
+        bool writeInBackground = false;
     };
     explicit HostBehaviour(Config config);
 
     // True when the host activity has this method (right class and signature) and it ran.
     bool handle(const std::string& classPath, const std::string& method,
                 const std::string& signature, std::optional<bool> arg, double gameTime);
-    // Hands out the rewards that have come due by the director's time.
+    // Hands out the rewards that have come due by the director's time, and takes in the album
+    // copies written since the last frame.
     void afterFrame(eng::Director& director);
+    // Waits for the album pictures still being written and takes in their results.
+    void finishAlbumWrites();
 
     int pendingRewards() const { return static_cast<int>(rewardsDue_.size()); }
+    // Every album copy finished so far (a background one from the frame after it was written).
     const std::vector<AlbumCopy>& albumCopies() const { return copies_; }
     const Config& config() const { return config_; }
 
   private:
+    void saveIntoAlbum();
+    void collectAlbumCopies();
+
     Config config_;
     std::vector<double> rewardsDue_;
     std::vector<AlbumCopy> copies_;
+    std::unique_ptr<AlbumWriter> writer_;  // made with the first background copy
 };
 
 }  // namespace host

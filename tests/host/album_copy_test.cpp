@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/host_behaviour.h"
@@ -71,13 +72,20 @@ TEST_F(AlbumCopyTest, AnAlbumThatCannotBeMadeIsReported) {
     EXPECT_NE(r.error.find("cannot create"), std::string::npos) << r.error;
 }
 
-TEST_F(AlbumCopyTest, TheDesktopHostCopiesOnTheAlbumCall) {
+// The window's host writes in the background, but each picture is the one on disk at its call:
+// a capture that replaces "Image.png" right after does not change the picture already asked for.
+TEST_F(AlbumCopyTest, TheDesktopHostCopiesThePictureOfEachAlbumCall) {
     host::DesktopHost h(root, album);
-    write(root / "Image.png", "pic");
+    write(root / "Image.png", "first");
     EXPECT_TRUE(h.callStatic(host::kHostClass, "SaveImageAndroidJNI", "(Z)V", true));
+    write(root / "Image.png", "second");
     EXPECT_TRUE(h.callStatic(host::kHostClass, "SaveImageAndroidJNI", "(Z)V", true));
-    ASSERT_EQ(h.behaviour().albumCopies().size(), 2u);
-    EXPECT_NE(h.behaviour().albumCopies()[0].file, h.behaviour().albumCopies()[1].file);
+    h.finishAlbumWrites();
+    const auto& copies = h.behaviour().albumCopies();
+    ASSERT_EQ(copies.size(), 2u);
+    ASSERT_TRUE(copies[0].ok && copies[1].ok);
+    EXPECT_EQ(slurp(copies[0].file), "first");
+    EXPECT_EQ(slurp(copies[1].file), "second");
     int files = 0;
     for (const auto& e : fs::directory_iterator(album)) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2);
@@ -86,6 +94,27 @@ TEST_F(AlbumCopyTest, TheDesktopHostCopiesOnTheAlbumCall) {
     EXPECT_FALSE(h.callStatic("com/other/App", "showInterstitial", "()V", std::nullopt));
     EXPECT_FALSE(h.callStatic(host::kHostClass, "launchRockets", "()V", std::nullopt));
     EXPECT_TRUE(h.callStatic(host::kHostClass, "cacheInterstitial", "()V", std::nullopt));
+}
+
+// A game closed in the frame of the save still leaves the picture in the album; a call with no
+// picture to copy fails at the call, with nothing handed to the writer.
+TEST_F(AlbumCopyTest, TheDesktopHostWritesQueuedPicturesBeforeItGoes) {
+    {
+        host::DesktopHost h(root, album);
+        write(root / "Image.png", "kept");
+        EXPECT_TRUE(h.callStatic(host::kHostClass, "SaveImageAndroidJNI", "(Z)V", true));
+    }
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(album)) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(slurp(files[0]), "kept");
+
+    host::DesktopHost h(root, album);
+    fs::remove(root / "Image.png");
+    EXPECT_TRUE(h.callStatic(host::kHostClass, "SaveImageAndroidJNI", "(Z)V", true));
+    ASSERT_EQ(h.behaviour().albumCopies().size(), 1u);
+    EXPECT_FALSE(h.behaviour().albumCopies()[0].ok);
+    EXPECT_NE(h.behaviour().albumCopies()[0].error.find("missing"), std::string::npos);
 }
 
 // The copy dies half-way through its write (the file size limit kills the writer with SIGXFSZ,

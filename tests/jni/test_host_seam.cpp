@@ -71,6 +71,7 @@ TEST(HostSeam, DesktopRecordingAndJniHostsAnswerTheSameSessionAlike) {
     }
     EXPECT_EQ(vm.takeCalls(), recorded);
     EXPECT_FALSE(vm.env()->ExceptionCheck());
+    desktop.finishAlbumWrites();
     EXPECT_EQ(desktop.behaviour().albumCopies().size(), 1u);
     std::filesystem::remove_all(dir);
 }

@@ -1,0 +1,64 @@
+#include "host/desktop/album_writer.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+
+namespace host {
+
+AlbumWriter::~AlbumWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void AlbumWriter::write(std::string bytes, std::filesystem::path albumDir, std::string stamp) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back({std::move(bytes), std::move(albumDir), std::move(stamp)});
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    wake_.notify_one();
+}
+
+std::vector<AlbumCopy> AlbumWriter::takeFinished() {
+    std::vector<AlbumCopy> done;
+    std::lock_guard lock(mutex_);
+    done.swap(finished_);
+    return done;
+}
+
+void AlbumWriter::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, [this] { return jobs_.empty() && !writing_; });
+}
+
+void AlbumWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        // On stop the queue is still written out; the thread ends only once it is empty.
+        if (jobs_.empty()) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        writing_ = true;
+        lock.unlock();
+
+        AlbumCopy copy = writeIntoAlbum(job.bytes, job.albumDir, job.stamp);
+        // Said here, not when the copy is handed back: a copy finished while the game quits is
+        // never handed back, and its failure must still be told.
+        if (copy.ok)
+            SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s",
+                         copy.file.c_str());
+        else
+            eng::log::error("album copy failed: %s", copy.error.c_str());
+
+        lock.lock();
+        writing_ = false;
+        finished_.push_back(std::move(copy));
+        settled_.notify_all();
+    }
+}
+
+}  // namespace host
