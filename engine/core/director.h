@@ -192,7 +192,6 @@ class Director {
     bool drawing_ = true;
     bool inputEnabled_ = true;
     bool waitForCaptures_ = false;
-    Director* previous_ = nullptr;
 };
 
 }  // namespace eng
