@@ -139,6 +139,67 @@ std::string escapePipes(std::string s) {
     return s;
 }
 
+// Every screen's row from bench_screens: its build with a cold and a warm texture cache and one
+// frame (update and draw list) with its idle actions, each against the frame's budget (in a
+// window a screen is built inside one frame, and cold: a scene left lets go of its pictures).
+// Returns how many screens go over it.
+int writeScreens(std::ostringstream& md, const std::vector<Run>& runs) {
+    struct Row {
+        std::optional<double> cold, warm, frame;
+        std::optional<double> actions;
+        bool failed = false;
+    };
+    std::map<std::string, Row> rows;
+    for (const Run& r : runs) {
+        const std::string name = r.json.value("name", "");
+        const bool build = name.rfind("BM_ScreenBuild/", 0) == 0;
+        if (!build && name.rfind("BM_ScreenFrame/", 0) != 0) continue;
+        const size_t start = name.find('/') + 1;
+        const size_t end = name.find('/', start);
+        const std::string screen = name.substr(start, end - start);
+        Row& row = rows[screen];
+        if (r.json.value("error_occurred", false)) {
+            row.failed = true;
+            continue;
+        }
+        const double ms = toMs(r.json, "real_time");
+        if (!build) {
+            row.frame = ms;
+            if (r.json.contains("running_actions"))
+                row.actions = r.json["running_actions"].get<double>();
+        } else if (name.find("/cold", end) != std::string::npos) {
+            row.cold = ms;
+        } else {
+            row.warm = ms;
+        }
+    }
+    if (rows.empty()) return 0;
+    md << "## Every screen\n\nBuilt with a cold and a warm texture cache, and one frame (update "
+          "and draw list) three seconds after it opened, with the idle actions then running "
+          "(`bench_screens`). Goal: each within a frame, "
+       << duration(kFrameMs)
+       << " (in a window a screen is built inside one frame, and cold).\n\n"
+          "| Screen | Build, cold | Build, warm | Frame | Idle actions | Met |\n"
+          "| --- | --- | --- | --- | --- | --- |\n";
+    int over = 0;
+    const auto cell = [](const std::optional<double>& ms) {
+        return ms ? duration(*ms) : std::string("did not run");
+    };
+    for (const auto& [screen, row] : rows) {
+        bool met = !row.failed;
+        for (const auto& ms : {row.cold, row.warm, row.frame}) met = met && ms && *ms <= kFrameMs;
+        over += met ? 0 : 1;
+        md << "| " << screen << " | " << cell(row.cold) << " | " << cell(row.warm) << " | "
+           << cell(row.frame) << " | " << (row.actions ? number(*row.actions) : "-") << " | "
+           << (row.failed ? "**failed to run**"
+               : met      ? "yes"
+                          : "**no**")
+           << " |\n";
+    }
+    md << "\n" << over << " of " << rows.size() << " screen(s) over a frame or not measured.\n\n";
+    return over;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +271,8 @@ int main(int argc, char** argv) {
     md << "\n"
        << unmet << " measured goal(s) not met; " << std::size(kNotMeasured)
        << " figure(s) not measured by any benchmark yet.\n\n";
+
+    unmet += writeScreens(md, runs);
 
     md << "## Every benchmark\n\n| Program | Benchmark | Wall | CPU | Counters |\n"
           "| --- | --- | --- | --- | --- |\n";
