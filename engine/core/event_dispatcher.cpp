@@ -35,7 +35,10 @@ std::vector<Node*> topmostFirst(const Scene& scene, Has has) {
 // Still attached to this scene? A node removed by an earlier listener of this event is detached
 // (not running) but not destroyed before the frame ends, so the pointer is still good to ask.
 bool stillIn(const Node* n, const Scene& scene) {
-    return n->isRunning() && n->scene() == &scene;
+    if (!n->isRunning()) return false;
+    const Node* root = n;
+    while (root->parent()) root = root->parent();
+    return root == static_cast<const Node*>(&scene);
 }
 
 }  // namespace
@@ -63,7 +66,10 @@ void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touc
     // The listeners themselves are taken now, not just their nodes: one set during this dispatch
     // (even on a node that had another) waits for the next event, and one cleared or replaced by an
     // earlier handler gets nothing more. The copies keep each listener alive while it runs.
-    std::vector<std::pair<Node*, std::shared_ptr<TouchListener>>> present;
+    // The list's buffer is kept from event to event (a busy screen would otherwise allocate it
+    // anew for every move); a dispatch started from a handler gets a fresh one.
+    auto present = std::move(touchScratch_);
+    present.clear();
     for (Node* n : cached(touchCache_, scene, true)) present.emplace_back(n, n->internals().touch);
     for (const auto& [n, l] : present) {
         if (!stillIn(n, scene) || n->internals().touch != l) continue;
@@ -84,6 +90,8 @@ void EventDispatcher::dispatchTouches(Scene& scene, TouchPhase phase, const Touc
         }
         if (f && *f) (*f)(touches);
     }
+    present.clear();  // lets the listeners go now, as a list of this call would
+    touchScratch_ = std::move(present);
 }
 
 void EventDispatcher::dispatchKeyReleased(Scene& scene, int keyCode) {

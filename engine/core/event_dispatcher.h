@@ -3,6 +3,8 @@
 // topmost node first (reverse drawing order), with no swallowing.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -35,6 +37,7 @@ class EventDispatcher {
     };
     const std::vector<Node*>& cached(CachedOrder& cache, const Scene& scene, bool touch);
     CachedOrder touchCache_, keyCache_;
+    std::vector<std::pair<Node*, std::shared_ptr<TouchListener>>> touchScratch_;
 };
 
 }  // namespace eng

@@ -37,8 +37,8 @@ double toMs(const Json& run, const char* field) {
 
 // What a goal reads from a run: a counter, or its wall time in milliseconds, or the wall time
 // divided by the run's argument (a cost per sprite, in nanoseconds), or its wall time over
-// another run's (a ratio).
-enum class Read { Counter, WallMs, WallNsPerArg, WallOverOther };
+// another run's (a ratio), or its wall time divided by one of its counters (a cost per listener).
+enum class Read { Counter, WallMs, WallNsPerArg, WallOverOther, WallNsPerCounter };
 
 struct Goal {
     const char* figure;
@@ -49,6 +49,8 @@ struct Goal {
     double goal;  // NaN: no goal of its own, shown for comparison
     bool atLeast;
     const char* other = nullptr;  // WallOverOther: the run divided by
+    // What a figure shown for comparison, with no goal of its own, is to show.
+    const char* noGoal = "none of its own (linear: the cost per item stays flat)";
 };
 
 constexpr double kNone = NAN;
@@ -84,6 +86,14 @@ const Goal kGoals[] = {
     {"Update with input and timers, 1,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/1000", Read::WallNsPerArg, "", "ns", kNone, false},
     {"Update with input and timers, 10,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/10000", Read::WallNsPerArg, "", "ns", kNone, false},
     {"Update with input and timers, 100,000 sprites, per sprite", "BM_EngineUpdateWithInputAndTimers/100000", Read::WallNsPerArg, "", "ns", kNone, false},
+    {"Touch dispatch, 100 sprites, only the scene listens, per event", "BM_TouchDispatch/100/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
+    {"Touch dispatch, 1,000 sprites, only the scene listens, per event", "BM_TouchDispatch/1000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
+    {"Touch dispatch, 10,000 sprites, only the scene listens, per event", "BM_TouchDispatch/10000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
+    {"Touch dispatch, 100,000 sprites, only the scene listens, per event", "BM_TouchDispatch/100000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
+    {"Touch dispatch, 100 sprites, every sprite listens, per listener", "BM_TouchDispatch/100/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
+    {"Touch dispatch, 1,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/1000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
+    {"Touch dispatch, 10,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/10000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
+    {"Touch dispatch, 100,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/100000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
 };
 
 // Figures the issue asks for that no benchmark measures yet: said so, never left out.
@@ -120,6 +130,11 @@ std::optional<double> readGoal(const Goal& g, const Json& run,
             const std::string name = run.value("name", "");
             const double n = std::stod(name.substr(name.rfind('/') + 1));
             return toMs(run, "real_time") * 1e6 / n;
+        }
+        case Read::WallNsPerCounter: {
+            if (!run.contains(g.counter) || !(run[g.counter].get<double>() > 0))
+                return std::nullopt;
+            return toMs(run, "real_time") * 1e6 / run[g.counter].get<double>();
         }
         case Read::WallOverOther: {
             const auto other = byName.find(g.other);
@@ -257,7 +272,7 @@ int main(int argc, char** argv) {
             md << (failed ? "failed to run" : "did not run");
         md << " | ";
         if (std::isnan(g.goal)) {
-            md << "none of its own (linear: the cost per item stays flat) | - |\n";
+            md << g.noGoal << " | - |\n";
             continue;
         }
         md << (g.atLeast ? ">= " : "<= ")
