@@ -34,6 +34,51 @@ std::filesystem::path benchDir() {
     return dir;
 }
 
+// Touch dispatch alone: a scene of N sprites with no actions, and one touch moved every frame.
+// Registered first, so its sprites come from a fresh heap rather than one the 100,000-sprite
+// update runs left scattered.
+// Arg 1: only the scene listens, so what grows with N is what dispatch walks beyond its
+// listeners (nothing, once the listener order is kept); arg 2: every sprite listens, so each event
+// reaches N listeners and the cost per sprite should stay flat.
+void BM_TouchDispatch(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool everySprite = state.range(1) != 0;
+    eng::headless::Options options;
+    options.writableDir = benchDir();
+    options.assetRoots = {benchDir()};
+    options.softwareRenderer = false;
+    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
+    rt.director->setDrawingEnabled(false);
+    long seen = 0;
+    eng::TouchListener listener;
+    listener.moved = [&seen](const eng::Touches& t) { seen += static_cast<long>(t.size()); };
+    auto scene = eng::Scene::create();
+    for (int i = 0; i < count; ++i) {
+        auto* s = scene->addChild(eng::Sprite::create("dot.png"));
+        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i / 1000));
+        if (everySprite) s->setTouchListener(listener);
+    }
+    scene->setTouchListener(listener);
+    rt.director->runWithScene(std::move(scene));
+    rt.director->queueTouches(eng::TouchPhase::Began, {eng::Touch{1, {5, 5}, {}, {}}});
+    rt.frames(2);
+    float x = 5;
+    long events = 0;
+    for (auto _ : state) {
+        x = x > 1000 ? 5 : x + 1;
+        rt.director->queueTouches(eng::TouchPhase::Moved, {eng::Touch{1, {x, 5}, {}, {}}});
+        rt.director->frame(eng::headless::kFrameDt);
+        ++events;
+    }
+    const long listeners = everySprite ? count + 1 : 1;
+    if (seen != events * listeners) state.SkipWithError("a listener missed an event");
+    state.SetLabel(everySprite ? "every sprite listens" : "the scene listens");
+    state.counters["listeners"] = static_cast<double>(listeners);
+}
+BENCHMARK(BM_TouchDispatch)
+    ->ArgsProduct({{100, 1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // A scene of `count` sprites, each running a repeat-forever sequence. With `busy`, the screen
 // also has a touch listener and every tenth sprite keeps a one-shot timer armed, so the frame's
 // input and timer steps have work too.
@@ -108,49 +153,6 @@ BENCHMARK(BM_EngineUpdateWithInputAndTimers)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity(benchmark::oN);
-
-// Touch dispatch alone: a scene of N sprites with no actions, and one touch moved every frame.
-// Arg 1: only the scene listens, so what grows with N is what dispatch walks beyond its
-// listeners (nothing, once the listener order is kept); arg 2: every sprite listens, so each event
-// reaches N listeners and the cost per sprite should stay flat.
-void BM_TouchDispatch(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const bool everySprite = state.range(1) != 0;
-    eng::headless::Options options;
-    options.writableDir = benchDir();
-    options.assetRoots = {benchDir()};
-    options.softwareRenderer = false;
-    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
-    rt.director->setDrawingEnabled(false);
-    long seen = 0;
-    eng::TouchListener listener;
-    listener.moved = [&seen](const eng::Touches& t) { seen += static_cast<long>(t.size()); };
-    auto scene = eng::Scene::create();
-    for (int i = 0; i < count; ++i) {
-        auto* s = scene->addChild(eng::Sprite::create("dot.png"));
-        s->setPosition(static_cast<float>(i % 1000), static_cast<float>(i / 1000));
-        if (everySprite) s->setTouchListener(listener);
-    }
-    scene->setTouchListener(listener);
-    rt.director->runWithScene(std::move(scene));
-    rt.director->queueTouches(eng::TouchPhase::Began, {eng::Touch{1, {5, 5}, {}, {}}});
-    rt.frames(2);
-    float x = 5;
-    long events = 0;
-    for (auto _ : state) {
-        x = x > 1000 ? 5 : x + 1;
-        rt.director->queueTouches(eng::TouchPhase::Moved, {eng::Touch{1, {x, 5}, {}, {}}});
-        rt.director->frame(eng::headless::kFrameDt);
-        ++events;
-    }
-    const long listeners = everySprite ? count + 1 : 1;
-    if (seen != events * listeners) state.SkipWithError("a listener missed an event");
-    state.SetLabel(everySprite ? "every sprite listens" : "the scene listens");
-    state.counters["listeners"] = static_cast<double>(listeners);
-}
-BENCHMARK(BM_TouchDispatch)
-    ->ArgsProduct({{100, 1000, 10000, 100000}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

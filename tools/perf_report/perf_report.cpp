@@ -90,10 +90,10 @@ const Goal kGoals[] = {
     {"Touch dispatch, 1,000 sprites, only the scene listens, per event", "BM_TouchDispatch/1000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
     {"Touch dispatch, 10,000 sprites, only the scene listens, per event", "BM_TouchDispatch/10000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
     {"Touch dispatch, 100,000 sprites, only the scene listens, per event", "BM_TouchDispatch/100000/0", Read::WallMs, "", "ms", kNone, false, nullptr, "none of its own (flat: an event meets only the listeners, not the whole tree)"},
-    {"Touch dispatch, 100 sprites, every sprite listens, per listener", "BM_TouchDispatch/100/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
-    {"Touch dispatch, 1,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/1000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
-    {"Touch dispatch, 10,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/10000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
-    {"Touch dispatch, 100,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/100000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false},
+    {"Touch dispatch, 100 sprites, every sprite listens, per listener", "BM_TouchDispatch/100/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false, nullptr, "none of its own (each event reaches every listener; beyond 10,000 the cost per listener grows with cache misses, see the notes)"},
+    {"Touch dispatch, 1,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/1000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false, nullptr, "none of its own (each event reaches every listener; beyond 10,000 the cost per listener grows with cache misses, see the notes)"},
+    {"Touch dispatch, 10,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/10000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false, nullptr, "none of its own (each event reaches every listener; beyond 10,000 the cost per listener grows with cache misses, see the notes)"},
+    {"Touch dispatch, 100,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/100000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false, nullptr, "none of its own (each event reaches every listener; beyond 10,000 the cost per listener grows with cache misses, see the notes)"},
 };
 
 // Figures the issue asks for that no benchmark measures yet: said so, never left out.
