@@ -34,21 +34,27 @@ std::filesystem::path benchDir() {
     return dir;
 }
 
-// Touch dispatch alone: a scene of N sprites with no actions, and one touch moved every frame.
-// Registered first, so its sprites come from a fresh heap rather than one the 100,000-sprite
-// update runs left scattered.
-// Arg 1: only the scene listens, so what grows with N is what dispatch walks beyond its
-// listeners (nothing, once the listener order is kept); arg 2: every sprite listens, so each event
-// reaches N listeners and the cost per sprite should stay flat.
-void BM_TouchDispatch(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const bool everySprite = state.range(1) != 0;
+// A headless game that only updates: no renderer, no drawing.
+eng::headless::Runtime undrawnRuntime() {
     eng::headless::Options options;
     options.writableDir = benchDir();
     options.assetRoots = {benchDir()};
     options.softwareRenderer = false;
     eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
     rt.director->setDrawingEnabled(false);
+    return rt;
+}
+
+// Touch dispatch alone: a scene of N sprites with no actions, and one touch moved every frame.
+// Registered first, so its sprites come from a fresh heap rather than one the 100,000-sprite
+// update runs left scattered.
+// Second arg 0: only the scene listens, so what grows with N is what dispatch walks beyond its
+// listeners (nothing, once the listener order is kept); 1: every sprite listens, so each event
+// reaches N listeners.
+void BM_TouchDispatch(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool everySprite = state.range(1) != 0;
+    eng::headless::Runtime rt = undrawnRuntime();
     long seen = 0;
     eng::TouchListener listener;
     listener.moved = [&seen](const eng::Touches& t) { seen += static_cast<long>(t.size()); };
@@ -109,12 +115,7 @@ std::unique_ptr<eng::Scene> buildScene(int count, bool busy, int& touchesSeen) {
 
 void runFrames(benchmark::State& state, bool busy) {
     const int count = static_cast<int>(state.range(0));
-    eng::headless::Options options;
-    options.writableDir = benchDir();
-    options.assetRoots = {benchDir()};
-    options.softwareRenderer = false;
-    eng::headless::Runtime rt = eng::headless::makeRuntime(std::move(options));
-    rt.director->setDrawingEnabled(false);
+    eng::headless::Runtime rt = undrawnRuntime();
     int touchesSeen = 0;
     rt.director->runWithScene(buildScene(count, busy, touchesSeen));
     if (busy) rt.director->queueTouches(eng::TouchPhase::Began, {eng::Touch{1, {5, 5}, {}, {}}});
