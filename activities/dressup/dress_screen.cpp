@@ -216,13 +216,12 @@ void DressScreen::tapIcons(eng::Vec2 p, bool firstOnly) {
 void DressScreen::chooseDress(int n) {
     dressIcons[size_t(n)]->runAction(app::pressBounce());
     selectedIcon = n;
-    if (isGirl(whichChar)) {
-        const bool wasDressed = dressedFlags[size_t(whichChar)];
-        dressedFlags[size_t(whichChar)] = true;
-        const bool opens =
-            look_.thirdGirlOpensPanel == ThirdGirlOpensPanel::EveryDress || !wasDressed;
-        if (whichChar == kCharacters && opens) settingPanel->Setting_btn_effect_Open();
-    }
+    // Counted for the girl the child sees, who gets the dress (iconClick): whichChar already names
+    // the next girl in the half second after next or previous.
+    const bool wasDressed = dressedFlags[size_t(shownChar)];
+    dressedFlags[size_t(shownChar)] = true;
+    const bool opens = look_.thirdGirlOpensPanel == ThirdGirlOpensPanel::EveryDress || !wasDressed;
+    if (shownChar == kCharacters && opens) settingPanel->Setting_btn_effect_Open();
     app::armOnce<&DressScreen::iconClick>(*this, kIconClickDelay);
 }
 

@@ -254,12 +254,18 @@ TEST_P(DressScreenTest, ThirdGirlsDressOpensTheSettingsPanelEachTimeOrOnlyFirstP
     chooseDress(3);
     EXPECT_EQ(again.settingButtons[1]->tag(), setting_penal::kTagActive);
 
-    // Girls 1 and 2 never open it.
+    // Girls 1 and 2 never open it, not even in the half second after next, while girl 2 is still
+    // the one shown and whichChar already names girl 3.
     for (int girl : {1, 2}) {
         DressScreen& other = open(girl);
         chooseDress(2);
         EXPECT_EQ(other.settingPanel->settingButtons[1]->tag(), setting_penal::kTagTucked);
     }
+    DressScreen& second = open(2);
+    tapOn(second.nextButton);
+    tapOn(second.dressIcons[3]);
+    d.wait(0.3);
+    EXPECT_EQ(second.settingPanel->settingButtons[1]->tag(), setting_penal::kTagTucked);
 }
 
 TEST_P(DressScreenTest, APageChangeHidesADressStillInItsBounce) {
