@@ -1,6 +1,9 @@
 #include "host/desktop/album_copy.h"
 
+#include <SDL.h>
+
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 
 namespace host {
 
@@ -49,6 +52,13 @@ AlbumCopy writeIntoAlbum(const std::string& bytes, const std::filesystem::path& 
     }
     result.error = "no free picture name left in " + albumDir.string();
     return result;
+}
+
+void reportAlbumCopy(const AlbumCopy& copy) {
+    if (copy.ok)
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s", copy.file.c_str());
+    else
+        eng::log::error("album copy failed: %s", copy.error.c_str());
 }
 
 AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,

@@ -23,6 +23,9 @@ bool readPicture(const std::filesystem::path& source, std::string& bytes, std::s
 AlbumCopy writeIntoAlbum(const std::string& bytes, const std::filesystem::path& albumDir,
                          const std::string& stamp);
 
+// Tells the log how a copy went: where the picture went, or why it did not.
+void reportAlbumCopy(const AlbumCopy& copy);
+
 // readPicture, then writeIntoAlbum.
 AlbumCopy copyIntoAlbum(const std::filesystem::path& source, const std::filesystem::path& albumDir,
                         const std::string& stamp);

@@ -1,9 +1,5 @@
 #include "host/desktop/album_writer.h"
 
-#include <SDL.h>
-
-#include "engine/core/log.h"
-
 namespace host {
 
 AlbumWriter::~AlbumWriter() {
@@ -48,11 +44,7 @@ void AlbumWriter::run() {
         AlbumCopy copy = writeIntoAlbum(job.bytes, job.albumDir, job.stamp);
         // Said here, not when the copy is handed back: a copy finished while the game quits is
         // never handed back, and its failure must still be told.
-        if (copy.ok)
-            SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s",
-                         copy.file.c_str());
-        else
-            eng::log::error("album copy failed: %s", copy.error.c_str());
+        reportAlbumCopy(copy);
 
         lock.lock();
         writing_ = false;

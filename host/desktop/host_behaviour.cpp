@@ -59,26 +59,21 @@ bool HostBehaviour::handle(const std::string& classPath, const std::string& meth
 }
 
 void HostBehaviour::saveIntoAlbum() {
-    const std::filesystem::path source = config_.writableDir / kSavedImage;
-    if (!config_.writeInBackground) {
-        AlbumCopy copy = copyIntoAlbum(source, config_.albumDir, config_.stamp());
-        if (copy.ok)
-            SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "host: picture saved as %s",
-                         copy.file.c_str());
-        else
-            eng::log::error("album copy failed: %s", copy.error.c_str());
-        copies_.push_back(std::move(copy));
-        return;
-    }
-    // Read now, while "Image.png" is the picture this call is about; written on the writer's
-    // thread, so this frame does not wait for the disk.
+    // Read now, while "Image.png" is the picture this call is about.
     std::string bytes;
     AlbumCopy unread;
-    if (!readPicture(source, bytes, unread.error)) {
-        eng::log::error("album copy failed: %s", unread.error.c_str());
+    if (!readPicture(config_.writableDir / kSavedImage, bytes, unread.error)) {
+        reportAlbumCopy(unread);
         copies_.push_back(std::move(unread));
         return;
     }
+    if (!config_.writeInBackground) {
+        AlbumCopy copy = writeIntoAlbum(bytes, config_.albumDir, config_.stamp());
+        reportAlbumCopy(copy);
+        copies_.push_back(std::move(copy));
+        return;
+    }
+    // Written on the writer's thread, so this frame does not wait for the disk.
     if (!writer_) writer_ = std::make_unique<AlbumWriter>();
     writer_->write(std::move(bytes), config_.albumDir, config_.stamp());
 }
