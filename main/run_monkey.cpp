@@ -56,17 +56,19 @@ void sayWhere() {
     (void)ignored;
 }
 
-[[maybe_unused]] void onFatalSignal(int sig) {
+void onFatalSignal(int sig) {
     sayWhere();
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
 
-// Under the sanitizers their own handlers report the fault (with its stack) and then call us;
-// elsewhere a fatal signal does.
+// Under the sanitizers their own handlers report the faults they catch (with the stack) and then
+// call us; an abort or an illegal instruction they leave alone, so those still come to us, as
+// every fatal signal does elsewhere.
 void installLastWords() {
 #ifdef GF_HAS_SANITIZER
     __sanitizer_set_death_callback(sayWhere);
+    for (int sig : {SIGABRT, SIGILL}) ::signal(sig, onFatalSignal);
 #else
     for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) ::signal(sig, onFatalSignal);
 #endif
