@@ -96,8 +96,6 @@ const Goal kGoals[] = {
     {"Touch dispatch, 100,000 sprites, every sprite listens, per listener", "BM_TouchDispatch/100000/1", Read::WallNsPerCounter, "listeners", "ns", kNone, false, nullptr, "none of its own (each event reaches every listener; beyond 10,000 the cost per listener grows with cache misses, see the notes)"},
 };
 
-// Figures the issue asks for that no benchmark measures yet: said so, never left out.
-const std::vector<const char*> kNotMeasured = {};
 // clang-format on
 
 std::string number(double v) {
@@ -282,10 +280,7 @@ int main(int argc, char** argv) {
         unmet += met ? 0 : 1;
         md << (met ? "yes" : "**no**") << " |\n";
     }
-    for (const char* f : kNotMeasured) md << "| " << f << " | not measured | | **no** |\n";
-    md << "\n"
-       << unmet << " measured goal(s) not met; " << std::size(kNotMeasured)
-       << " figure(s) not measured by any benchmark yet.\n\n";
+    md << "\n" << unmet << " goal(s) not met.\n\n";
 
     unmet += writeScreens(md, runs);
 
