@@ -252,6 +252,9 @@ void DentiestView::onTouchesMoved(const eng::Touches& touches) {
     if (!app::parentBoxHolds(lipsSprite, s)) return;
     eng::Sprite* tool = drag.drop();
     if (tool != nullptr) {
+        // Busy while it rests at the mouth: picked there again, it would stop its step's end and
+        // leave the step undone while the next tool already pulses. The step may grey it further.
+        app::setOpacity(tool, Opacity::Used);
         const eng::Vec2 rest = app::scaled(*this, step.restAt);
         tool->setPosition(rest.x, rest.y + step.restLift);
     }
@@ -353,9 +356,6 @@ void DentiestView::pourWater() {
 void DentiestView::drainWater() {
     using namespace eng::act;
     eng::Sprite* icon = toolIcons[kDrainStep];
-    // Busy while it rests at the mouth, as tool 3 is: picked there again, it would stop the
-    // step's end below and leave the step undone while tool 5 already pulses.
-    app::setOpacity(icon, Opacity::Used);
     app::play("pouring_water.mp3");
     for (int n = kWaters; n >= 1; --n)
         waterSprites[n]->runAction(hideAfter(0.3 * (kWaters + 1 - n)));
