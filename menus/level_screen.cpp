@@ -42,7 +42,6 @@ constexpr Row kAfterLocks[] = {
 };
 // clang-format on
 
-constexpr const char* kClickSound = "btnClick.mp3";
 constexpr const char* kPictureSound = "button_click.mp3";
 constexpr double kLockDelay = 0.2;
 constexpr double kStartDelay = 1.0;
@@ -131,11 +130,11 @@ void LevelScreen::onTouchesBegan(const eng::Touches& touches) {
 
 void LevelScreen::tapCornerButton(Vec2 p) {
     if (hits(moreAppsButton, p)) {
-        app::play(kClickSound);
+        app::play(app::kClickSound);
         moreAppsButton->runAction(cornerPulse());
         app::armOnce<&LevelScreen::openMorePage>(*this, 0.5);
     } else if (hits(homeButton, p)) {
-        app::play(kClickSound);
+        app::play(app::kClickSound);
         homeButton->runAction(cornerPulse());
         whichLevelSelected = 0;
         eng::Director::get().replaceScene(MainScreen::scene(), 0.5);
@@ -161,7 +160,7 @@ void LevelScreen::tapPicture() {
 
 void LevelScreen::browse(int step) {
     using namespace eng::act;
-    app::play(kClickSound);
+    app::play(app::kClickSound);
     NextIcon = std::clamp(NextIcon + step, 1, kActivities);
     updateLocks();
     app::setOpacity(prevButton, NextIcon == 1 ? app::Opacity::Disabled : app::Opacity::Active);

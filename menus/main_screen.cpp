@@ -65,7 +65,6 @@ constexpr Row kLayout[] = {
 // clang-format on
 
 constexpr const char* kPlaySound = "play_btn_click.mp3";
-constexpr const char* kClickSound = "btnClick.mp3";
 constexpr double kFollowUpDelay = 0.5;
 constexpr int kPopupZ = 1000;
 
@@ -129,11 +128,11 @@ void MainScreen::onTouchesBegan(const eng::Touches& touches) {
         whichLevelSelected = 1;
         eng::Director::get().replaceScene(LevelScreen::scene(), 0.5);
     } else if (hits(moreAppsButton, p)) {
-        app::play(kClickSound);
+        app::play(app::kClickSound);
         moreAppsButton->runAction(smallPulse(0.9f));
         app::armOnce<&MainScreen::openMorePage>(*this, kFollowUpDelay);
     } else if (hits(videoButton, p)) {
-        app::play(kClickSound);
+        app::play(app::kClickSound);
         videoButton->runAction(smallPulse(0.9f));
         app::armOnce<&MainScreen::showVideoAd>(*this, kFollowUpDelay);
     }

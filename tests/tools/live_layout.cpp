@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "engine/core/scene.h"
+#include "engine/core/texture.h"
 #include "main/game_hooks.h"
 
 namespace layoutcheck {
@@ -58,12 +53,13 @@ struct PixelExtent {
 
 PixelExtent readExtent(const std::string& image) {
     PixelExtent e;
-    std::ifstream in(std::filesystem::path(GF_ASSET_DIR) / image, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    int n = 0;
-    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                              static_cast<int>(bytes.size()), &e.w, &e.h, &n, 4);
-    if (px == nullptr) return e;
+    std::string error;
+    const auto texture = eng::decodeImageFile(std::filesystem::path(GF_ASSET_DIR) / image, error);
+    const eng::PixelBuffer rgba = texture ? texture->pixels() : nullptr;
+    if (rgba == nullptr) return e;
+    e.w = texture->width;
+    e.h = texture->height;
+    const uint8_t* px = rgba->data();
     int c0 = e.w, c1 = -1, r0 = e.h, r1 = -1;
     e.opaque.assign(static_cast<size_t>(e.w) * static_cast<size_t>(e.h), false);
     for (int y = 0; y < e.h; ++y)
@@ -75,7 +71,6 @@ PixelExtent readExtent(const std::string& image) {
             c0 = std::min(c0, x), c1 = std::max(c1, x);
             r0 = std::min(r0, y), r1 = std::max(r1, y);
         }
-    stbi_image_free(px);
     if (c1 < 0) return e;
     e.c0 = c0, e.c1 = c1 + 1, e.r0 = r0, e.r1 = r1 + 1;
     e.drawsNothing = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen.h"
 #include "tests/tools/live_layout.h"
 
 namespace {
@@ -64,12 +65,6 @@ struct Measured {
     const eng::Sprite* sprite = nullptr;
 };
 
-std::string numbered(const char* pattern, int n) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, n);
-    return buf;
-}
-
 std::string describe(const Box& b) {
     std::ostringstream s;
     s << "(" << b.x0 << ", " << b.y0 << ")..(" << b.x1 << ", " << b.y1 << ")";
@@ -86,7 +81,7 @@ std::vector<Measured> measureAll(LiveScreen& screen, const Pick& p) {
         std::vector<std::pair<std::string, Box>> shown;
         if (p.showing != nullptr) {
             for (int n = 1; n <= p.upTo; ++n) {
-                const std::string image = numbered(p.showing, n);
+                const std::string image = app::numbered(p.showing, n);
                 shown.emplace_back(image, layoutcheck::measureShowing(*s, image, p.how));
             }
         } else {
@@ -396,7 +391,7 @@ void forEachShown(eng::Sprite& sprite, const Pick& p, F&& check) {
     if (p.showing == nullptr) return check();
     const std::string was = sprite.imageName();
     for (int n = 1; n <= p.upTo; ++n) {
-        sprite.setImage(numbered(p.showing, n));
+        sprite.setImage(app::numbered(p.showing, n));
         check();
     }
     sprite.setImage(was);

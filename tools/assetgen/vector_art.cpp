@@ -14,10 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readTextFile(const fs::path& p, std::string& out) {
-    return readFile(p.string(), out);
-}
-
 // librsvg reports through GError; this turns one into our error text and frees it.
 std::string takeError(GError* e, const char* what) {
     std::string s = std::string(what) + (e && e->message ? std::string(": ") + e->message : "");
@@ -58,8 +54,8 @@ bool viewBoxOf(RsvgHandle* h, double& w, double& h2) {
 
 bool EmojiSet::open(const fs::path& dir, std::string& error) {
     std::string iconsText, charsText;
-    if (!readTextFile(dir / "icons.json", iconsText) ||
-        !readTextFile(dir / "chars.json", charsText)) {
+    if (!readFile((dir / "icons.json").string(), iconsText) ||
+        !readFile((dir / "chars.json").string(), charsText)) {
         error = "the SVG emoji set is not in " + dir.string() +
                 " (./dev or the build installs it with npm from assets/emoji)";
         return false;
@@ -122,7 +118,7 @@ const Drawing* DrawingFolder::get(const std::string& name, std::string& error) {
     }
     auto d = std::make_unique<Drawing>();
     fs::path file = dir_ / (name + ".svg");
-    if (!readTextFile(file, d->svg)) {
+    if (!readFile(file.string(), d->svg)) {
         error = "no drawing " + file.string();
         return nullptr;
     }
