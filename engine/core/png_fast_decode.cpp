@@ -112,8 +112,11 @@ bool decodeCommonPng(const std::string& bytes, long long maxPixels, Texture& out
         else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
             break;
-        } else if (std::memcmp(type, "tRNS", 4) == 0)
-            return false;  // a colour key stb turns into transparency
+        } else if (std::memcmp(type, "tRNS", 4) == 0 || (type[0] & 0x20) == 0) {
+            // A colour key stb turns into transparency, or a critical chunk (a capital first
+            // letter: a palette, a second header, one unknown) that stb checks and may refuse.
+            return false;
+        }
         at += 12 + length;
     }
     if (!ended || compressed.empty()) return false;

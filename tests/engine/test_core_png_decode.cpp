@@ -88,6 +88,14 @@ TEST(CorePngDecode, LeavesOtherAndOddFilesToStb) {
     keyed.insert(33, std::string("\0\0\0\x06tRNS\0\0\0\0\0\0\0\0\0\0", 18));
     std::string sixteenBit = rgba;
     sixteenBit[24] = 16;
+    // Critical chunks stb checks and refuses here: an unknown one, a second header, a palette in
+    // an RGBA file. The path taken must not change the answer.
+    std::string unknownCritical = rgba;
+    unknownCritical.insert(iend, std::string("\0\0\0\0XXXX\0\0\0\0", 12));
+    std::string twoHeaders = rgba;
+    twoHeaders.insert(33, rgba.substr(8, 25));
+    std::string palette = rgba;
+    palette.insert(33, std::string("\0\0\0\x04PLTE\0\0\0\0\0\0\0\0", 16));
     struct Case {
         const char* what;
         std::string bytes;
@@ -103,6 +111,9 @@ TEST(CorePngDecode, LeavesOtherAndOddFilesToStb) {
                                                                           "IDAT",
                                                                           8)},
         {"not a PNG", std::string("GIF89a") + std::string(40, '\0')},
+        {"an unknown critical chunk", unknownCritical},
+        {"a second IHDR", twoHeaders},
+        {"a palette in an RGBA file", palette},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
