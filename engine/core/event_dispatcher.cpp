@@ -35,10 +35,7 @@ std::vector<Node*> topmostFirst(const Scene& scene, Has has) {
 // Still attached to this scene? A node removed by an earlier listener of this event is detached
 // (not running) but not destroyed before the frame ends, so the pointer is still good to ask.
 bool stillIn(const Node* n, const Scene& scene) {
-    if (!n->isRunning()) return false;
-    const Node* root = n;
-    while (root->parent()) root = root->parent();
-    return root == static_cast<const Node*>(&scene);
+    return n->isRunning() && n->root() == &scene;
 }
 
 }  // namespace

@@ -124,10 +124,14 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-Scene* Node::scene() const {
+const Node* Node::root() const {
     const Node* n = this;
     while (n->parent_) n = n->parent_;
-    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+    return n;
+}
+
+Scene* Node::scene() const {
+    return dynamic_cast<Scene*>(const_cast<Node*>(root()));
 }
 
 void Node::setZOrder(int z) {

@@ -44,6 +44,8 @@ class Node {
     Node* childByTag(int tag) const;
     // True while this node is part of the running scene (its actions and timers count).
     bool isRunning() const { return running_; }
+    // The top of this node's tree (itself when it has no parent).
+    const Node* root() const;
     // The scene this node is attached under, or null.
     Scene* scene() const;
 
