@@ -10,6 +10,7 @@
 // line already means. The whole file is read before anything runs, so a typo is reported at its
 // line without playing half a script first.
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -133,5 +134,8 @@ struct Script {
 Script parseScript(const std::string& text, const std::string& file);
 // Reads and parses a file; a missing file is a ScriptError at line 0.
 Script loadScript(const std::string& path);
+// The .play files of a folder, by file name (the order the autoplay plays them); none when the
+// folder cannot be read.
+std::vector<std::filesystem::path> playScriptsIn(const std::filesystem::path& dir);
 
 }  // namespace automation

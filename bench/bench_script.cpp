@@ -11,8 +11,6 @@
 #include "automation/driver.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
-#include "bundled_scripts.h"
-#include "engine/core/freed_memory.h"
 #include "engine/core/texture.h"
 #include "main/game_hooks.h"
 
@@ -59,7 +57,7 @@ BENCHMARK(BM_TenMinutesOnTheMenus)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The autoplay's play-through: each bundled activity script on a fresh game, as
 // `glimmerfete --headless --autoplay` plays them. Counts the game time the scripts cover.
 void BM_EveryActivityPlayedThrough(benchmark::State& state) {
-    const std::vector<std::filesystem::path> files = bundledScriptFiles();
+    const std::vector<std::filesystem::path> files = automation::playScriptsIn(GF_SCRIPT_DIR);
     if (files.empty()) {
         state.SkipWithError("no bundled play scripts in " GF_SCRIPT_DIR);
         return;
@@ -70,9 +68,8 @@ void BM_EveryActivityPlayedThrough(benchmark::State& state) {
     for (auto _ : state) {
         // As the headless autoplay does: decodes shared between the games, from none each time,
         // freed pages kept for reuse.
-        eng::setFreedMemoryPolicy(eng::FreedMemory::KeepForReuse);
         eng::TextureCache::shareDecodes(0);
-        eng::TextureCache::shareDecodes(256u << 20);
+        useHeadlessPictureMemory();
         for (size_t i = 0; i < scripts.size(); ++i) {
             automation::DriverOptions o;
             o.assetRoots = {GF_ASSET_DIR};

@@ -20,7 +20,6 @@
 #include "automation/driver.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
-#include "bundled_scripts.h"
 #include "engine/sdl/window.h"
 #include "main/game_hooks.h"
 #include "main/run_window_session.h"
@@ -32,7 +31,7 @@ constexpr double kKiB = 1024;
 
 // The eleven activities in one window, unpaced; 0 when every script passed.
 int playEveryActivityInAWindow() {
-    const std::vector<std::filesystem::path> files = bundledScriptFiles();
+    const std::vector<std::filesystem::path> files = automation::playScriptsIn(GF_SCRIPT_DIR);
     if (files.empty()) return 3;
     // A display without a sound card (Xvfb) would leave the mixer closed and every sound
     // undecoded; SDL's silent driver opens it, so the sounds count as on a child's tablet.

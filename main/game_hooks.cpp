@@ -6,6 +6,8 @@
 #include "app/game_state.h"
 #include "app/glimmer_app.h"
 #include "app/screen_registry.h"
+#include "engine/core/freed_memory.h"
+#include "engine/core/texture.h"
 #include "host/recording/recording_host.h"
 #include "main/game_names.h"
 #include "menus/menu_screens.h"
@@ -38,4 +40,10 @@ automation::GameHooks gameHooks() {
         return std::make_unique<host::RecordingGameHost>(writableDir);
     };
     return hooks;
+}
+
+void useHeadlessPictureMemory() {
+    constexpr size_t kSharedDecodeBytes = 256u << 20;
+    eng::TextureCache::shareDecodes(kSharedDecodeBytes);
+    eng::setFreedMemoryPolicy(eng::FreedMemory::KeepForReuse);
 }

@@ -13,3 +13,8 @@ automation::GameHooks gameHooks();
 
 // Registers every screen class of the game in the app's registry (once per process).
 void registerAllScreens();
+
+// For a headless run of script after script, each on a fresh game that would decode the same
+// pictures again: the games share one process-wide set of decodes, and freed pages are kept for
+// the next picture rather than faulted in afresh (a window keeps to one game's memory).
+void useHeadlessPictureMemory();

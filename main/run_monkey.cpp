@@ -152,11 +152,7 @@ class RouteFinder {
     // Every bundled script the build can play, watched after each command. A `start` jumps
     // without navigating: what follows it is not a route.
     void byScripts() {
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(plan_.scriptDir, ec))
-            if (e.path().extension() == ".play") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
+        const std::vector<std::filesystem::path> files = automation::playScriptsIn(plan_.scriptDir);
         const auto& registry = app::ScreenRegistry::instance();
         for (const auto& file : files) {
             if (!missing()) return;

@@ -8,8 +8,6 @@
 #include "app/screen_registry.h"
 #include "automation/script.h"
 #include "automation/script_runner.h"
-#include "engine/core/freed_memory.h"
-#include "engine/core/texture.h"
 #include "main/game_hooks.h"
 #include "main/run.h"
 #include "main/run_window_session.h"
@@ -18,16 +16,9 @@
 namespace run {
 namespace {
 
-// Headless, script after script starts a fresh game that would decode the same pictures again:
-// they share one process-wide set of decodes instead (a window keeps to one game's memory).
-constexpr size_t kSharedDecodeBytes = 256u << 20;
-
 std::unique_ptr<WindowSession> openSession(const Plan& plan) {
     if (plan.options.headless) {
-        eng::TextureCache::shareDecodes(kSharedDecodeBytes);
-        // A short run that decodes hundreds of pictures: freed pages are reused, not faulted in
-        // afresh for the next one.
-        eng::setFreedMemoryPolicy(eng::FreedMemory::KeepForReuse);
+        useHeadlessPictureMemory();
         return nullptr;
     }
     return std::make_unique<WindowSession>(plan.width, plan.height, plan.fullscreen);
@@ -152,15 +143,12 @@ int playScripts(const Plan& plan) {
 }
 
 int autoplay(const Plan& plan) {
-    std::vector<std::filesystem::path> scripts;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(plan.scriptDir, ec))
-        if (e.path().extension() == ".play") scripts.push_back(e.path());
-    std::sort(scripts.begin(), scripts.end());
+    const std::vector<std::filesystem::path> scripts = automation::playScriptsIn(plan.scriptDir);
     if (scripts.empty()) {
         std::cout << "autoplay: no bundled play scripts in " << plan.scriptDir.string() << '\n';
         return 1;
     }
+    std::error_code ec;
     if (!plan.options.shotsDir.empty())
         std::filesystem::create_directories(plan.options.shotsDir, ec);
 
