@@ -110,6 +110,16 @@ class Driver {
 
     // The running screen's class ("" when no scene runs).
     std::string screen() const;
+    // The running screen as its class: the running scene's first child of that class; null when
+    // no scene runs or another screen does.
+    template <class T>
+    T* screenAs() const {
+        const eng::Scene* scene = director().runningScene();
+        if (scene == nullptr) return nullptr;
+        for (eng::Node* child : scene->children())
+            if (auto* typed = dynamic_cast<T*>(child)) return typed;
+        return nullptr;
+    }
     // Nodes of that class in the running scene.
     int layerCount(const std::string& cls) const;
     bool store(const std::string& key) const;

@@ -36,7 +36,7 @@ BENCHMARK(BM_BuildWarm<cakeMakerView_3>)->Name("BM_BuildWarm/cakeMakerView_3");
 bool startMixing(automation::Driver& d) {
     d.start("CakeMakerView");
     d.wait(0.7);
-    CakeMakerView* v = runningScreen<CakeMakerView>(d);
+    CakeMakerView* v = d.screenAs<CakeMakerView>();
     v->seqNo = 5;
     const eng::Rect mixer = v->mixer->worldBoundingBox();
     const eng::Rect bowl = v->bowlBack->worldBoundingBox();

@@ -23,7 +23,7 @@ namespace {
 bool bakeWithSixtyPieces(automation::Driver& d) {
     d.start("PizzaView");
     d.wait(1.5);
-    PizzaView* v = runningScreen<PizzaView>(d);
+    PizzaView* v = d.screenAs<PizzaView>();
     const auto topWith = [&](int k) {
         d.tap(v->bowlSprites[static_cast<size_t>(k)]->position());
         for (int i = 0; i < PizzaView::kPiecesPerBowl; ++i)
@@ -56,7 +56,7 @@ void bakingFrames(benchmark::State& state, Work work) {
         return;
     }
     // The grill stays under the pizza for the whole run: the bake's end is called off.
-    app::disarm<&PizzaView::showBakedPizza>(*runningScreen<PizzaView>(d));
+    app::disarm<&PizzaView::showBakedPizza>(*d.screenAs<PizzaView>());
     for (auto _ : state) {
         d.director().frame(1.0 / 60);
         if (work == Work::FrameAndDrawList)

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the activity benchmarks: a driver that knows only the screens a benchmark names (no
-// menus, no host behaviour), and the running screen as its class.
+// menus, no host behaviour), and the options that find the pack.
 
 #include <memory>
 #include <string>
@@ -28,12 +28,4 @@ inline automation::DriverOptions benchOptions() {
     automation::DriverOptions o;
     o.assetRoots = {GF_ASSET_DIR};
     return o;
-}
-
-// The running screen of class T, or null.
-template <class T>
-T* runningScreen(automation::Driver& d) {
-    for (eng::Node* child : d.director().runningScene()->children())
-        if (auto* s = dynamic_cast<T*>(child)) return s;
-    return nullptr;
 }

@@ -27,11 +27,7 @@ class CakeTest : public ::testing::Test {
     // The running screen as its class (null when another screen runs).
     template <class T>
     T* screen() const {
-        eng::Scene* scene = d.director().runningScene();
-        if (scene == nullptr) return nullptr;
-        for (eng::Node* child : scene->children())
-            if (auto* typed = dynamic_cast<T*>(child)) return typed;
-        return nullptr;
+        return d.screenAs<T>();
     }
 
     template <class T>

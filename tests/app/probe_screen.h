@@ -35,11 +35,3 @@ inline void registerProbeScreen() {
     app::ScreenRegistry::instance().add("ProbeScreen",
                                         [] { return app::makeScene<ProbeScreen>(); });
 }
-
-// The screen running in the driver, as its class.
-template <class T>
-T* runningScreen(automation::Driver& d) {
-    eng::Scene* scene = d.director().runningScene();
-    if (scene == nullptr || scene->children().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->children().front());
-}

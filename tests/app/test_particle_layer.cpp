@@ -11,7 +11,7 @@ struct Bursts : ::testing::Test {
     Bursts() {
         registerProbeScreen();
         d.start("ProbeScreen");
-        auto* probe = runningScreen<ProbeScreen>(d);
+        auto* probe = d.screenAs<ProbeScreen>();
         layer = probe->addChild(Particle::create(), 10);
         probe->particleLayer = layer;
     }

@@ -85,7 +85,7 @@ struct PhotoCapture : ::testing::Test {
     }
     void startProbe(automation::Driver& d) {
         d.start("CaptureProbe");
-        probe = runningScreen<CaptureProbe>(d);
+        probe = d.screenAs<CaptureProbe>();
         ASSERT_NE(probe, nullptr);
     }
     fs::path assets = makeAssets();

@@ -129,7 +129,7 @@ struct Pieces : ::testing::Test {
     Pieces() {
         app::ScreenRegistry::instance().add("PiecesScreen", &PiecesScreen::scene);
         d.start("PiecesScreen");
-        s = runningScreen<PiecesScreen>(d);
+        s = d.screenAs<PiecesScreen>();
     }
     // The arrows answer in their parent's box (the panel's offset not applied).
     void pressDown() { d.tap(s->down->position()); }

@@ -13,7 +13,7 @@ struct ScreenFrame : ::testing::Test {
         registerProbeScreen();
         d.director().store().setBool(app::kRectAdsKey, true);
         d.start("ProbeScreen");
-        probe = runningScreen<ProbeScreen>(d);
+        probe = d.screenAs<ProbeScreen>();
     }
     automation::Driver d{gameHooks()};
     ProbeScreen* probe = nullptr;

@@ -30,7 +30,7 @@ TEST(StartUp, RunsTheMainMenuInTheDesignSpaceAtSixtyFrames) {
     EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60);
     EXPECT_FALSE(director.displayStats());
     // Whatever the device, the screens lay out at scale 1.
-    auto* menu = runningScreen<app::Screen>(d);
+    auto* menu = d.screenAs<app::Screen>();
     ASSERT_NE(menu, nullptr);
     EXPECT_FLOAT_EQ(menu->scalefactorx, 1.0f);
     EXPECT_FLOAT_EQ(menu->scalefactory, 1.0f);
