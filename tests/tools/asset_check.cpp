@@ -60,8 +60,7 @@ std::vector<std::string> unusedRows(const SourceScan& scan, const std::vector<Ro
         assetgen::ParticleFile pf;
         std::string error;
         if (!assetgen::buildParticleFile(r.recipe, pf, error)) continue;
-        plistOfTexture[pf.texture] = r.file;
-        for (const std::string& t : pf.moreTextures) plistOfTexture[t] = r.file;
+        for (const std::string& t : pf.textures) plistOfTexture[t] = r.file;
     }
     auto loaded = [&](const std::string& file) {
         for (const NameUse& use : scan.names)

@@ -197,8 +197,7 @@ bool generatePack(const Options& o, Report& report, std::ostream& err) {
         ParticleFile pf;
         std::string e;
         if (!buildParticleFile(r.recipe, pf, e)) continue;
-        pf.moreTextures.insert(pf.moreTextures.begin(), pf.texture);
-        for (const std::string& texture : pf.moreTextures) {
+        for (const std::string& texture : pf.textures) {
             if (images.count(texture)) continue;
             err << where(o, r) << "texture " << texture << " is not an image row\n";
             ok = false;

@@ -94,17 +94,13 @@ bool buildParticleFile(const std::string& recipe, ParticleFile& out, std::string
         if (!known) r.fail("unknown emitter key '" + k + "'");
     }
     const std::string textures = r.optStr("texture", "");
-    out.texture.clear();
-    out.moreTextures.clear();
+    out.textures.clear();
     for (size_t at = 0; at <= textures.size();) {
         const size_t comma = std::min(textures.find(',', at), textures.size());
         const std::string name = textures.substr(at, comma - at);
         if (name.size() < 5 || name.compare(name.size() - 4, 4, ".png") != 0)
             r.fail("texture=NAME.png is required");
-        if (out.texture.empty())
-            out.texture = name;
-        else
-            out.moreTextures.push_back(name);
+        out.textures.push_back(name);
         at = comma + 1;
     }
     std::string body;
@@ -130,8 +126,10 @@ bool buildParticleFile(const std::string& recipe, ParticleFile& out, std::string
         error = r.error();
         return false;
     }
+    // The first shape is the one every reader knows; the others follow under a key of their own.
     std::string more;
-    for (const std::string& name : out.moreTextures) more += (more.empty() ? "" : ",") + name;
+    for (size_t i = 1; i < out.textures.size(); ++i)
+        more += (more.empty() ? "" : ",") + out.textures[i];
     if (!more.empty())
         more =
             "    <key>moreTextureFileNames</key>\n    <string>" + xmlEscape(more) + "</string>\n";
@@ -140,7 +138,7 @@ bool buildParticleFile(const std::string& recipe, ParticleFile& out, std::string
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n    <key>emitterType</key>\n    <integer>0</integer>\n" +
-        body + "    <key>textureFileName</key>\n    <string>" + xmlEscape(out.texture) +
+        body + "    <key>textureFileName</key>\n    <string>" + xmlEscape(out.textures.front()) +
         "</string>\n" + more + "</dict>\n</plist>\n";
     return true;
 }

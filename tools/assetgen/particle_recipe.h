@@ -16,8 +16,7 @@
 namespace assetgen {
 
 struct ParticleFile {
-    std::string texture;                    // the first shape
-    std::vector<std::string> moreTextures;  // the others, in turn
+    std::vector<std::string> textures;  // the shapes the particles take in turn; at least one
     std::string xml;
 };
 
